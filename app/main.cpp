@@ -1,0 +1,41 @@
+// vornap-qv: prepares, inspects and transfers the system data of the main unit.
+//
+// The windows come with the user interface; until then the program sets up
+// its folders and the image for each model size and reports what it holds.
+
+#include <cstdio>
+
+#include "datastore/model_size.h"
+#include "engine/model.h"
+#include "image/block_list.h"
+#include "image/dump.h"
+#include "image/image.h"
+#include "platform/paths.h"
+
+int main() {
+    const auto work = work_folder();
+    if (work.empty()) {
+        std::fprintf(stderr, "vornap-qv: the work folder cannot be created\n");
+        return 1;
+    }
+    std::printf("vornap-qv: work folder %s\n", work.c_str());
+    const auto data = data_folder();
+    std::printf("vornap-qv: data folder %s\n", data.empty() ? "(none)" : data.c_str());
+
+    for (std::uint8_t group = 0; group < data_group_count; ++group) {
+        std::uint64_t bytes = 0;
+        for (const DataBlock& b : data_block_list(group)) bytes += b.size;
+        std::printf("block group %u: %zu blocks, %llu bytes, dump %u bytes\n", group,
+                    data_block_list(group).size(), static_cast<unsigned long long>(bytes),
+                    data_dump_size(group));
+    }
+
+    static const char* const names[] = {"Qv/S", "Qv/L(PRKA)", "Qv/L(PRKB)"};
+    for (std::uint8_t size = 0; size < 3; ++size) {
+        set_io_syssize(size);
+        for (std::uint8_t g = 0; g < 3; ++g) data_group_clear(g);
+        std::printf("model %-11s class %u, board B %u, group numbers %u above %u ports\n", names[size],
+                    get_model_class(), is_board_b(), grp_count, grp_no_base);
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "platform/cp932.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <iconv.h>
+
+namespace {
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv() {
+        if (valid()) iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+std::string describe(std::string_view what, std::string_view input, std::size_t offset) {
+    char buf[96];
+    if (offset < input.size()) {
+        std::snprintf(buf, sizeof buf, "%.*s: byte 0x%02X at offset %zu does not convert",
+                      static_cast<int>(what.size()), what.data(),
+                      static_cast<unsigned>(static_cast<unsigned char>(input[offset])), offset);
+    } else {
+        std::snprintf(buf, sizeof buf, "%.*s: input ends inside a character at offset %zu",
+                      static_cast<int>(what.size()), what.data(), offset);
+    }
+    return buf;
+}
+
+TextConversion convert(const char* to, const char* from, std::string_view what, std::string_view input) {
+    TextConversion out;
+    Iconv cd(to, from);
+    if (!cd.valid()) {
+        out.error = std::string(what) + ": the C library offers no such conversion";
+        return out;
+    }
+    char* in_ptr = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
+    std::string result;
+    char chunk[1024];
+    while (in_left > 0) {
+        char* out_ptr = chunk;
+        std::size_t out_left = sizeof chunk;
+        std::size_t rc = iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left);
+        result.append(chunk, static_cast<std::size_t>(out_ptr - chunk));
+        if (rc == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG) continue;
+            out.text = std::move(result);
+            out.error_offset = static_cast<std::size_t>(in_ptr - input.data());
+            // EINVAL: an incomplete sequence at the end of the input.
+            out.error = describe(what, input, errno == EINVAL ? input.size() : out.error_offset);
+            return out;
+        }
+    }
+    // Flush any shift state (none for these encodings, but harmless).
+    char* out_ptr = chunk;
+    std::size_t out_left = sizeof chunk;
+    iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left);
+    result.append(chunk, static_cast<std::size_t>(out_ptr - chunk));
+    out.text = std::move(result);
+    out.ok = true;
+    return out;
+}
+
+}  // namespace
+
+TextConversion cp932_to_utf8(std::string_view cp932) {
+    return convert("UTF-8", "CP932", "CP932 to UTF-8", cp932);
+}
+
+TextConversion utf8_to_cp932(std::string_view utf8) {
+    return convert("CP932", "UTF-8", "UTF-8 to CP932", utf8);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The folders the program reads from and writes to.
+
+#include <filesystem>
+
+// Where the program writes beside itself: temporary, intermediate and
+// transfer files, the data-file set, QR bitmaps. VORNAP_QV_HOME when set,
+// else $XDG_DATA_HOME/vornap-qv, else ~/.local/share/vornap-qv. Created on
+// first use; an empty path when it cannot be created.
+std::filesystem::path work_folder();
+
+// Installed read-only data (command lists, HTML pages, report templates,
+// the manual): the installed share/vornap-qv beside the program's prefix,
+// else the source tree's data/ when the program runs from a build.
+std::filesystem::path data_folder();
+
+// Where settings.ini lives: $XDG_CONFIG_HOME/vornap-qv, else
+// ~/.config/vornap-qv. Not created here.
+std::filesystem::path config_folder();

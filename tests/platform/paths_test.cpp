@@ -1,0 +1,62 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/image_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v, had_ = true;
+    }
+    ~EnvGuard() {
+        if (had_) setenv(name_, saved_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+TEST(Paths, WorkFolderFollowsTheEnvironment) {
+    EnvGuard home("HOME"), xdg("XDG_DATA_HOME"), vq("VORNAP_QV_HOME");
+    ScopedWorkFolder scratch;
+
+    setenv("VORNAP_QV_HOME", (scratch.path() / "own").c_str(), 1);
+    EXPECT_EQ(work_folder(), scratch.path() / "own");
+    EXPECT_TRUE(fs::is_directory(scratch.path() / "own"));
+
+    unsetenv("VORNAP_QV_HOME");
+    setenv("XDG_DATA_HOME", (scratch.path() / "xdg").c_str(), 1);
+    EXPECT_EQ(work_folder(), scratch.path() / "xdg" / "vornap-qv");
+
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", scratch.path().c_str(), 1);
+    EXPECT_EQ(work_folder(), scratch.path() / ".local" / "share" / "vornap-qv");
+    EXPECT_EQ(config_folder(), scratch.path() / ".config" / "vornap-qv");
+}
+
+TEST(Paths, WorkFolderThatCannotBeMadeIsEmpty) {
+    EnvGuard vq("VORNAP_QV_HOME");
+    ScopedWorkFolder scratch;
+    const fs::path file = scratch.path() / "a-file";
+    { std::FILE* f = std::fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    setenv("VORNAP_QV_HOME", (file / "below").c_str(), 1);
+    EXPECT_TRUE(work_folder().empty());
+}
+
+TEST(Paths, DataFolderOfABuildIsTheSourceTree) {
+    const fs::path data = data_folder();
+    ASSERT_FALSE(data.empty());
+    EXPECT_TRUE(fs::is_directory(data));
+}
+
+}  // namespace
