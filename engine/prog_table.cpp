@@ -30,20 +30,17 @@ constexpr char step_text(std::string_view number, std::size_t i) {
 // Every row is one record: the table must hold exactly 1,509 of them.
 #define PROG(...) +1
 #define EMPTY(...) +1
-#define PENDING(...) +1
 #define GROUP_END() +1
 static_assert(0
 #include "engine/prog_table.inc"
               == prog_record_count);
 #undef PROG
 #undef EMPTY
-#undef PENDING
 #undef GROUP_END
 
 #define PROG(num, sid, na, nv, d1, d2, d3, d4, d5, d6, cont, slot, var, x1, x2) \
     {sid, (na) << 4 | (nv), {d1, d2, d3, d4, d5, d6}, cont, slot, var, x1, x2},
 #define EMPTY(num) {0, 0, {0, 0, 0, 0, 0, 0}, 0, prog_slot_empty, 0, 0, 0},
-#define PENDING(num, sid, cont) {sid, 0, {0, 0, 0, 0, 0, 0}, cont, 0, 0, 0, 0},
 #define GROUP_END() {prog_end_mark, 0, {0, 0, 0, 0, 0, 0}, 0, prog_slot_none, 0, 0, 0},
 
 const T_PROG_REC prog_def_table[prog_record_count + 1] = {
@@ -53,12 +50,10 @@ const T_PROG_REC prog_def_table[prog_record_count + 1] = {
 
 #undef PROG
 #undef EMPTY
-#undef PENDING
 #undef GROUP_END
 
 #define STEP_TEXT(num) {step_text(num, 0), step_text(num, 1), step_text(num, 2), step_text(num, 3), step_text(num, 4)},
 #define PROG(num, ...) STEP_TEXT(num)
-#define PENDING(num, ...) STEP_TEXT(num)
 #define EMPTY(num) {' ', ' ', ' ', ' ', '\0'},
 #define GROUP_END() {' ', ' ', ' ', ' ', '\0'},
 
@@ -70,7 +65,6 @@ const char prog_no_text[prog_record_count + 1][5] = {
 #undef STEP_TEXT
 #undef PROG
 #undef EMPTY
-#undef PENDING
 #undef GROUP_END
 
 static_assert(sizeof(prog_def_table) == 13 * 1510);

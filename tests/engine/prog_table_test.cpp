@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Kind { prog, empty, pending, end };
+enum class Kind { prog, empty, end };
 
 struct Row {
     std::string_view text;
@@ -28,12 +28,10 @@ const std::vector<Row> source_rows = {
 #define PROG(num, sid, na, nv, d1, d2, d3, d4, d5, d6, cont, slot, var, x1, x2) \
     {num, Kind::prog, {sid, (na) << 4 | (nv), {d1, d2, d3, d4, d5, d6}, cont, slot, var, x1, x2}},
 #define EMPTY(num) {num, Kind::empty, {}},
-#define PENDING(num, sid, cont) {num, Kind::pending, {sid, 0, {}, cont, 0, 0, 0, 0}},
 #define GROUP_END() {"", Kind::end, {}},
 #include "engine/prog_table.inc"
 #undef PROG
 #undef EMPTY
-#undef PENDING
 #undef GROUP_END
 };
 
@@ -112,7 +110,7 @@ TEST(ProgTableFrame, RowsFollowTheGroupArithmetic) {
             if (empty.count(n) == 1)
                 EXPECT_EQ(r.kind, Kind::empty) << r.text << " has no setting: EMPTY row expected";
             else
-                EXPECT_NE(r.kind, Kind::empty) << r.text << " has a setting: PROG or PENDING row expected";
+                EXPECT_NE(r.kind, Kind::empty) << r.text << " has a setting: PROG row expected";
         }
         ASSERT_EQ(source_rows[i].kind, Kind::end) << "group of " << g.first << " is not closed at row " << i;
         ++i;
@@ -120,7 +118,7 @@ TEST(ProgTableFrame, RowsFollowTheGroupArithmetic) {
 }
 
 TEST(ProgTableFrame, RecordCounts) {
-    int programmes = 0, empty = 0, ends = 0, pending_or_set = 0;
+    int programmes = 0, empty = 0, ends = 0, filled = 0;
     for (std::uint16_t i = 0; i < prog_record_count; ++i) {
         const T_PROG_REC& r = prog_def_table[i];
         if (r.special_id == prog_end_mark) {
@@ -135,7 +133,7 @@ TEST(ProgTableFrame, RecordCounts) {
             const T_PROG_REC none = {0, 0, {}, 0, prog_slot_empty, 0, 0, 0};
             EXPECT_EQ(std::memcmp(&r, &none, sizeof r), 0) << "empty record at " << i;
         } else {
-            ++pending_or_set;
+            ++filled;
         }
         if (i == 23 || i == 24)
             EXPECT_EQ(r.slot, prog_slot_none);
@@ -144,7 +142,7 @@ TEST(ProgTableFrame, RecordCounts) {
     }
     EXPECT_EQ(programmes, 1479);
     EXPECT_EQ(empty, 525);
-    EXPECT_EQ(pending_or_set, 954);
+    EXPECT_EQ(filled, 954);
     EXPECT_EQ(ends, 30);
     const T_PROG_REC catch_all = {0, 0, {}, 0, prog_slot_empty, 0, 0, 0};
     EXPECT_EQ(std::memcmp(&prog_def_table[prog_not_found], &catch_all, sizeof catch_all), 0);
@@ -178,10 +176,6 @@ TEST(ProgTableFrame, FilledRecordsAreWellFormed) {
         if (row.kind == Kind::empty || row.kind == Kind::end) continue;
         const T_PROG_REC& r = row.rec;
         EXPECT_EQ(r.special_id, expected_special_id(row.text)) << row.text;
-        if (row.kind == Kind::pending) {
-            EXPECT_EQ(r.slot, 0) << row.text;
-            continue;
-        }
         const int na = prog_addr_count(r), nv = prog_value_count(r);
         EXPECT_LE(na, 3) << row.text;
         EXPECT_LE(na + nv, 6) << row.text;
