@@ -64,4 +64,16 @@ Backend& backend();
 // alive while installed.
 void set_backend(Backend* b);
 
+// Installs a backend for its lifetime and puts the earlier one back.
+class ScopedBackend {
+public:
+    explicit ScopedBackend(Backend& b);
+    ~ScopedBackend();
+    ScopedBackend(const ScopedBackend&) = delete;
+    ScopedBackend& operator=(const ScopedBackend&) = delete;
+
+private:
+    Backend* previous_;
+};
+
 }  // namespace fw

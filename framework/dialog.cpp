@@ -72,8 +72,9 @@ void Dialog::focus_first() {
 }
 
 int Dialog::DoModal() {
-    if (!make_window(parent_)) return -1;
+    if (IsCreated()) return -1;
     modal_ = true;
+    make_window(parent_);
     Dialog* owner = parent_ && parent_->IsCreated() ? parent_ : nullptr;
     if (owner) ++owner->blocked_;
     if (OnInitDialog()) focus_first();
@@ -89,8 +90,9 @@ int Dialog::DoModal() {
 }
 
 bool Dialog::Create(Dialog* parent) {
-    if (!make_window(parent)) return false;
+    if (IsCreated()) return false;
     modal_ = false;
+    make_window(parent);
     if (OnInitDialog()) focus_first();
     return true;
 }

@@ -164,16 +164,4 @@ private:
     int wait_cursor_count_ = 0;
 };
 
-// Installs a backend for its lifetime and puts the earlier one back.
-class ScopedBackend {
-public:
-    explicit ScopedBackend(Backend& b);
-    ~ScopedBackend();
-    ScopedBackend(const ScopedBackend&) = delete;
-    ScopedBackend& operator=(const ScopedBackend&) = delete;
-
-private:
-    Backend* previous_;
-};
-
 }  // namespace fw
