@@ -363,7 +363,13 @@ QWidget* make_widget(QtWindow& win, KeyFilter& keys, Control& c, QWidget* parent
         break;
     }
     }
-    if (spec.width_chars > 0) w->setMinimumWidth(spec.width_chars * char_width(w) + 16);
+    if (spec.width_chars > 0) {
+        // Short fields (a percent, a port) keep their size; longer ones may
+        // grow with the dialog.
+        const int width = spec.width_chars * char_width(w) + 16;
+        if (c.kind() == ControlKind::Edit && spec.width_chars <= 8) w->setFixedWidth(width);
+        else w->setMinimumWidth(width);
+    }
     if (c.kind() != ControlKind::Static && c.kind() != ControlKind::GroupBox) keys.watch(w, id, c.is_multiline());
     return w;
 }
