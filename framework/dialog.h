@@ -66,6 +66,7 @@ private:
 
 class Dialog : public MessageTarget {
 public:
+    // The template outlives the dialog (templates are static).
     explicit Dialog(const DialogTemplate& tmpl, Dialog* parent = nullptr);
     ~Dialog() override;
     Dialog(const Dialog&) = delete;

@@ -27,6 +27,10 @@
 #include "framework/message_box.h"
 #include "tests/framework/test_dialog.h"
 
+// The font library keeps caches for the life of the process; under the leak
+// checker they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using Strings = std::vector<std::string>;
