@@ -44,8 +44,8 @@ public:
     virtual void end_modal(Dialog& dialog) = 0;
 
     // Any thread.
-    virtual int message_box(WindowId owner, const MessageBoxSpec& spec) = 0;
-    virtual std::optional<std::filesystem::path> choose_file(WindowId owner, const FileDialogSpec& spec) = 0;
+    virtual int message_box(WindowId owner, const MessageBoxRequest& desc) = 0;
+    virtual std::optional<std::filesystem::path> choose_file(WindowId owner, const FileDialogRequest& desc) = 0;
     virtual std::optional<std::filesystem::path> choose_folder(WindowId owner, const std::string& title,
                                                                const std::filesystem::path& start) = 0;
 

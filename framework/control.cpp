@@ -8,19 +8,19 @@
 
 namespace fw {
 
-Control::Control(Dialog& dialog, const ControlTemplate& spec)
+Control::Control(Dialog& dialog, const ControlTemplate& desc)
     : dialog_(dialog),
-      spec_(spec),
-      text_(spec.text),
-      enabled_(!(spec.style & WS_DISABLED)),
-      visible_(!(spec.style & WS_HIDDEN)),
-      read_only_(spec.style & ES_READONLY),
-      limit_(spec.text_limit) {}
+      desc_(desc),
+      text_(desc.text),
+      enabled_(!(desc.style & WS_DISABLED)),
+      visible_(!(desc.style & WS_HIDDEN)),
+      read_only_(desc.style & ES_READONLY),
+      limit_(desc.text_limit) {}
 
 std::unique_ptr<Control> Control::make_placeholder(Dialog& dialog) {
-    ControlTemplate spec;
-    spec.id = 0;
-    auto c = std::make_unique<Control>(dialog, spec);
+    ControlTemplate desc;
+    desc.id = 0;
+    auto c = std::make_unique<Control>(dialog, desc);
     c->placeholder_ = true;
     c->enabled_ = false;
     c->visible_ = false;

@@ -32,15 +32,15 @@ inline constexpr int LB_ERR = -1;
 
 class Control {
 public:
-    Control(Dialog& dialog, const ControlTemplate& spec);
+    Control(Dialog& dialog, const ControlTemplate& desc);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
     Dialog& dialog() const { return dialog_; }
-    int id() const { return spec_.id; }
-    ControlKind kind() const { return spec_.kind; }
-    unsigned style() const { return spec_.style; }
-    const ControlTemplate& spec() const { return spec_; }
+    int id() const { return desc_.id; }
+    ControlKind kind() const { return desc_.kind; }
+    unsigned style() const { return desc_.style; }
+    const ControlTemplate& desc() const { return desc_; }
     bool is_multiline() const { return kind() == ControlKind::Edit && (style() & ES_MULTILINE); }
     // True for the stand-in that a dialog hands out for an id it does not have.
     bool is_placeholder() const { return placeholder_; }
@@ -125,7 +125,7 @@ private:
     bool valid_row(int row) const { return row >= 0 && row < GetItemCount(); }
 
     Dialog& dialog_;
-    ControlTemplate spec_;
+    ControlTemplate desc_;
     bool placeholder_ = false;
     std::string text_;
     bool enabled_;

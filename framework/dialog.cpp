@@ -45,7 +45,7 @@ bool Dialog::make_window(Dialog* parent) {
     focus_ = 0;
     alphanumeric_ = false;
     controls_.clear();
-    for (const ControlTemplate& spec : tmpl_.controls) controls_.push_back(std::make_unique<Control>(*this, spec));
+    for (const ControlTemplate& desc : tmpl_.controls) controls_.push_back(std::make_unique<Control>(*this, desc));
     hwnd_ = detail::register_window(this, caption_);
     backend().create_window(*this);
     return true;

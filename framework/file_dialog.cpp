@@ -4,8 +4,8 @@
 
 namespace fw {
 
-std::optional<std::filesystem::path> ChooseFile(WindowId owner, const FileDialogSpec& spec) {
-    return backend().choose_file(owner, spec);
+std::optional<std::filesystem::path> ChooseFile(WindowId owner, const FileDialogRequest& desc) {
+    return backend().choose_file(owner, desc);
 }
 
 std::optional<std::filesystem::path> BrowseForFolder(WindowId owner, std::string_view title,

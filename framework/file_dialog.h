@@ -17,7 +17,7 @@
 
 namespace fw {
 
-struct FileDialogSpec {
+struct FileDialogRequest {
     bool save = false;                 // false: open an existing file
     std::string title;
     std::string filter;
@@ -29,7 +29,7 @@ struct FileDialogSpec {
 };
 
 // The chosen file, or nothing when the user cancelled.
-std::optional<std::filesystem::path> ChooseFile(WindowId owner, const FileDialogSpec& spec);
+std::optional<std::filesystem::path> ChooseFile(WindowId owner, const FileDialogRequest& desc);
 
 // The chosen folder, or nothing when the user cancelled.
 std::optional<std::filesystem::path> BrowseForFolder(WindowId owner, std::string_view title,

@@ -372,46 +372,46 @@ void HeadlessBackend::run_modal(Dialog& dialog) {
 
 void HeadlessBackend::end_modal(Dialog&) {}
 
-int HeadlessBackend::message_box(WindowId owner, const MessageBoxSpec& spec) {
+int HeadlessBackend::message_box(WindowId owner, const MessageBoxRequest& desc) {
     Shown s;
     s.kind = Shown::Kind::MessageBox;
     s.dialog = template_of(owner);
-    s.caption = spec.caption;
-    s.text = spec.text;
-    s.style = spec.style;
+    s.caption = desc.caption;
+    s.text = desc.text;
+    s.style = desc.style;
     std::optional<Action> a = take_front([](const Action& x) { return x.kind == Action::Kind::Answer; });
-    if (a && allowed_answer(spec.buttons(), a->value)) {
+    if (a && allowed_answer(desc.buttons(), a->value)) {
         s.answer = a->value;
     } else {
-        s.answer = first_button(spec.buttons());
-        if (a) error("answer " + std::to_string(a->value) + " does not fit the box \"" + shown_text(spec.caption) + "\"");
-        else if (spec.buttons() != MB_OK) error("the box \"" + shown_text(spec.caption) + "\" asks, but no answer is scripted");
+        s.answer = first_button(desc.buttons());
+        if (a) error("answer " + std::to_string(a->value) + " does not fit the box \"" + shown_text(desc.caption) + "\"");
+        else if (desc.buttons() != MB_OK) error("the box \"" + shown_text(desc.caption) + "\" asks, but no answer is scripted");
     }
     int answer = s.answer;
     record(std::move(s));
     return answer;
 }
 
-std::optional<std::filesystem::path> HeadlessBackend::choose_file(WindowId owner, const FileDialogSpec& spec) {
+std::optional<std::filesystem::path> HeadlessBackend::choose_file(WindowId owner, const FileDialogRequest& desc) {
     const int owner_template = template_of(owner);
     for (;;) {
         Shown s;
-        s.kind = spec.save ? Shown::Kind::SaveFile : Shown::Kind::OpenFile;
+        s.kind = desc.save ? Shown::Kind::SaveFile : Shown::Kind::OpenFile;
         s.dialog = owner_template;
-        s.caption = spec.title;
-        s.file = spec;
+        s.caption = desc.title;
+        s.file = desc;
         std::optional<Action> a = take_front([](const Action& x) { return x.kind == Action::Kind::File; });
-        if (!a) error("the file dialog \"" + shown_text(spec.title) + "\" is shown, but no file is scripted");
+        if (!a) error("the file dialog \"" + shown_text(desc.title) + "\" is shown, but no file is scripted");
         if (!a || !a->path) {
             s.answer = IDCANCEL;
             record(std::move(s));
             return std::nullopt;
         }
-        std::filesystem::path path = with_default_ext(*a->path, spec.default_ext);
+        std::filesystem::path path = with_default_ext(*a->path, desc.default_ext);
         std::error_code ec;
         bool exists = std::filesystem::exists(path, ec);
-        if (!spec.save && spec.file_must_exist && !exists) {
-            error("the file dialog \"" + shown_text(spec.title) + "\" refuses " + path.string() + ": no such file");
+        if (!desc.save && desc.file_must_exist && !exists) {
+            error("the file dialog \"" + shown_text(desc.title) + "\" refuses " + path.string() + ": no such file");
             s.answer = IDCANCEL;
             record(std::move(s));
             return std::nullopt;
@@ -419,12 +419,12 @@ std::optional<std::filesystem::path> HeadlessBackend::choose_file(WindowId owner
         s.answer = IDOK;
         s.path = path;
         record(std::move(s));
-        if (!(spec.save && spec.overwrite_prompt && exists)) return path;
+        if (!(desc.save && desc.overwrite_prompt && exists)) return path;
 
         Shown q;
         q.kind = Shown::Kind::OverwriteQuestion;
         q.dialog = owner_template;
-        q.caption = spec.title;
+        q.caption = desc.title;
         q.path = path;
         q.style = MB_YESNO | MB_ICONWARNING;
         std::optional<Action> yes = take_front([](const Action& x) { return x.kind == Action::Kind::Answer; });

@@ -44,7 +44,7 @@ struct Shown {
     unsigned style = 0;   // the style of a message box
     int answer = 0;       // the button of a message box; IDOK or IDCANCEL for the others
     std::filesystem::path path;  // the chosen file or folder; the file of an overwrite question
-    FileDialogSpec file;  // what a file dialog was given
+    FileDialogRequest file;  // what a file dialog was given
 
     unsigned icon() const { return style & MB_ICONS; }
     unsigned buttons() const { return style & MB_BUTTONS; }
@@ -122,8 +122,8 @@ public:
     void control_changed(Control& control, ControlChange change) override;
     void run_modal(Dialog& dialog) override;
     void end_modal(Dialog& dialog) override;
-    int message_box(WindowId owner, const MessageBoxSpec& spec) override;
-    std::optional<std::filesystem::path> choose_file(WindowId owner, const FileDialogSpec& spec) override;
+    int message_box(WindowId owner, const MessageBoxRequest& desc) override;
+    std::optional<std::filesystem::path> choose_file(WindowId owner, const FileDialogRequest& desc) override;
     std::optional<std::filesystem::path> choose_folder(WindowId owner, const std::string& title,
                                                        const std::filesystem::path& start) override;
     int pump(int max) override;

@@ -5,8 +5,8 @@
 namespace fw {
 
 int MessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
-    MessageBoxSpec spec{std::string(text), std::string(caption), style};
-    return backend().message_box(owner, spec);
+    MessageBoxRequest desc{std::string(text), std::string(caption), style};
+    return backend().message_box(owner, desc);
 }
 
 }  // namespace fw

@@ -11,7 +11,7 @@
 
 namespace fw {
 
-struct MessageBoxSpec {
+struct MessageBoxRequest {
     std::string text;
     std::string caption;
     unsigned style = MB_OK;

@@ -240,13 +240,13 @@ std::string take_typed(const Control& c, const QString& typed) {
 QWidget* make_widget(QtWindow& win, KeyFilter& keys, Control& c, QWidget* parent) {
     const std::shared_ptr<Link> link = win.link;
     const int id = c.id();
-    const ControlTemplate& spec = c.spec();
+    const ControlTemplate& desc = c.desc();
     QWidget* w = nullptr;
     switch (c.kind()) {
     case ControlKind::PushButton: {
         auto* b = new QPushButton(parent);
         b->setAutoDefault(false);
-        b->setDefault(spec.style & BS_DEFPUSHBUTTON);
+        b->setDefault(desc.style & BS_DEFPUSHBUTTON);
         QObject::connect(b, &QPushButton::clicked, b, [link, id] {
             if (Control* ctl = link->control(id)) ctl->user_click();
         });
@@ -280,8 +280,8 @@ QWidget* make_widget(QtWindow& win, KeyFilter& keys, Control& c, QWidget* parent
     case ControlKind::Static: {
         auto* l = new QLabel(parent);
         l->setTextFormat(Qt::PlainText);
-        if (spec.text.find('\n') != std::string::npos || spec.text.size() > 60 || spec.width_chars > 0) l->setWordWrap(true);
-        if (spec.style & SS_SUNKEN) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (desc.text.find('\n') != std::string::npos || desc.text.size() > 60 || desc.width_chars > 0) l->setWordWrap(true);
+        if (desc.style & SS_SUNKEN) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         w = l;
         break;
     }
@@ -289,7 +289,7 @@ QWidget* make_widget(QtWindow& win, KeyFilter& keys, Control& c, QWidget* parent
         if (c.is_multiline()) {
             auto* e = new QPlainTextEdit(parent);
             e->setTabChangesFocus(true);
-            const int lines = std::max(1, spec.line_count);
+            const int lines = std::max(1, desc.line_count);
             e->setFixedHeight(e->fontMetrics().lineSpacing() * lines + 2 * e->frameWidth() +
                               static_cast<int>(e->document()->documentMargin() * 2));
             QObject::connect(e, &QPlainTextEdit::textChanged, e, [link, id, e] {
@@ -308,9 +308,9 @@ QWidget* make_widget(QtWindow& win, KeyFilter& keys, Control& c, QWidget* parent
             w = e;
         } else {
             auto* e = new QLineEdit(parent);
-            if (spec.style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
-            if (spec.style & ES_RIGHT) e->setAlignment(Qt::AlignRight);
-            if (spec.style & ES_NUMBER) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+            if (desc.style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+            if (desc.style & ES_RIGHT) e->setAlignment(Qt::AlignRight);
+            if (desc.style & ES_NUMBER) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
             QObject::connect(e, &QLineEdit::textEdited, e, [link, id, e](const QString& typed) {
                 Control* ctl = link->control(id);
                 if (!ctl) return;
@@ -341,7 +341,7 @@ QWidget* make_widget(QtWindow& win, KeyFilter& keys, Control& c, QWidget* parent
         tree->setUniformRowHeights(true);
         tree->setSelectionMode(QAbstractItemView::SingleSelection);
         tree->header()->setStretchLastSection(true);
-        if (spec.line_count > 0) tree->setMinimumHeight(tree->fontMetrics().lineSpacing() * (spec.line_count + 2));
+        if (desc.line_count > 0) tree->setMinimumHeight(tree->fontMetrics().lineSpacing() * (desc.line_count + 2));
         QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [link, id, tree] {
             Control* ctl = link->control(id);
             if (!ctl) return;
@@ -363,11 +363,11 @@ QWidget* make_widget(QtWindow& win, KeyFilter& keys, Control& c, QWidget* parent
         break;
     }
     }
-    if (spec.width_chars > 0) {
+    if (desc.width_chars > 0) {
         // Short fields (a percent, a port) keep their size; longer ones may
         // grow with the dialog.
-        const int width = spec.width_chars * char_width(w) + 16;
-        if (c.kind() == ControlKind::Edit && spec.width_chars <= 8) w->setFixedWidth(width);
+        const int width = desc.width_chars * char_width(w) + 16;
+        if (c.kind() == ControlKind::Edit && desc.width_chars <= 8) w->setFixedWidth(width);
         else w->setMinimumWidth(width);
     }
     if (c.kind() != ControlKind::Static && c.kind() != ControlKind::GroupBox) keys.watch(w, id, c.is_multiline());
@@ -403,13 +403,13 @@ void lay_out(QtWindow& win, KeyFilter& keys, Dialog& dialog) {
     };
 
     for (const auto& c : dialog.controls()) {
-        const ControlTemplate& spec = c->spec();
-        const int frame = frames.count(spec.group_box) ? spec.group_box : 0;
+        const ControlTemplate& desc = c->desc();
+        const int frame = frames.count(desc.group_box) ? desc.group_box : 0;
         Column& col = columns.at(frame);
         QWidget* parent = frame ? frames[frame] : static_cast<QWidget*>(win.dialog);
         QWidget* w = make_widget(win, keys, *c, parent);
         win.widgets[c.get()] = w;
-        if (!spec.same_row || !col.row) {
+        if (!desc.same_row || !col.row) {
             finish_row(col);
             col.row = new QHBoxLayout();
             col.layout->addLayout(col.row);
@@ -619,10 +619,10 @@ void QtBackend::end_modal(Dialog& dialog) {
     if (QtWindow* win = native_of(dialog); win && win->loop) win->loop->exit();
 }
 
-int QtBackend::message_box(WindowId owner, const MessageBoxSpec& spec) {
+int QtBackend::message_box(WindowId owner, const MessageBoxRequest& desc) {
     return on_ui_thread([&]() -> int {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        switch (spec.icon()) {
+        switch (desc.icon()) {
         case MB_ICONERROR: icon = QMessageBox::Critical; break;
         case MB_ICONQUESTION: icon = QMessageBox::Question; break;
         case MB_ICONWARNING: icon = QMessageBox::Warning; break;
@@ -631,7 +631,7 @@ int QtBackend::message_box(WindowId owner, const MessageBoxSpec& spec) {
         }
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
         QMessageBox::StandardButton first = QMessageBox::Ok, second = QMessageBox::NoButton;
-        switch (spec.buttons()) {
+        switch (desc.buttons()) {
         case MB_OKCANCEL:
             buttons = QMessageBox::Ok | QMessageBox::Cancel;
             second = QMessageBox::Cancel;
@@ -648,33 +648,33 @@ int QtBackend::message_box(WindowId owner, const MessageBoxSpec& spec) {
             break;
         default: break;
         }
-        QMessageBox box(icon, q(spec.caption), q(spec.text), buttons, owner_widget(owner));
+        QMessageBox box(icon, q(desc.caption), q(desc.text), buttons, owner_widget(owner));
         box.setTextFormat(Qt::PlainText);
-        box.setDefaultButton((spec.style & MB_DEFBUTTON2) && second != QMessageBox::NoButton ? second : first);
-        if (spec.style & MB_TOPMOST) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.setDefaultButton((desc.style & MB_DEFBUTTON2) && second != QMessageBox::NoButton ? second : first);
+        if (desc.style & MB_TOPMOST) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         const int result = box.exec();
         switch (result) {
         case QMessageBox::Cancel: return IDCANCEL;
         case QMessageBox::Yes: return IDYES;
         case QMessageBox::No: return IDNO;
         case QMessageBox::Ok: return IDOK;
-        default: return spec.buttons() == MB_OK ? IDOK : IDCANCEL;
+        default: return desc.buttons() == MB_OK ? IDOK : IDCANCEL;
         }
     });
 }
 
-std::optional<std::filesystem::path> QtBackend::choose_file(WindowId owner, const FileDialogSpec& spec) {
+std::optional<std::filesystem::path> QtBackend::choose_file(WindowId owner, const FileDialogRequest& desc) {
     return on_ui_thread([&]() -> std::optional<std::filesystem::path> {
-        QFileDialog dlg(owner_widget(owner), q(spec.title), QString::fromStdString(spec.folder.string()));
+        QFileDialog dlg(owner_widget(owner), q(desc.title), QString::fromStdString(desc.folder.string()));
         dlg.setOption(QFileDialog::DontUseNativeDialog);
-        dlg.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(!spec.save && spec.file_must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, !spec.overwrite_prompt);
+        dlg.setAcceptMode(desc.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(!desc.save && desc.file_must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !desc.overwrite_prompt);
         QStringList filters;
-        for (const FilterEntry& e : parse_filter(spec.filter)) filters << qt_filter_entry(e);
+        for (const FilterEntry& e : parse_filter(desc.filter)) filters << qt_filter_entry(e);
         if (!filters.isEmpty()) dlg.setNameFilters(filters);
-        if (!spec.default_ext.empty()) dlg.setDefaultSuffix(QString::fromStdString(spec.default_ext));
-        if (!spec.default_name.empty()) dlg.selectFile(QString::fromStdString(spec.default_name.string()));
+        if (!desc.default_ext.empty()) dlg.setDefaultSuffix(QString::fromStdString(desc.default_ext));
+        if (!desc.default_name.empty()) dlg.selectFile(QString::fromStdString(desc.default_name.string()));
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
         return std::filesystem::path(dlg.selectedFiles().front().toStdString());
     });

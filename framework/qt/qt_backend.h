@@ -28,8 +28,8 @@ public:
     void control_changed(Control& control, ControlChange change) override;
     void run_modal(Dialog& dialog) override;
     void end_modal(Dialog& dialog) override;
-    int message_box(WindowId owner, const MessageBoxSpec& spec) override;
-    std::optional<std::filesystem::path> choose_file(WindowId owner, const FileDialogSpec& spec) override;
+    int message_box(WindowId owner, const MessageBoxRequest& desc) override;
+    std::optional<std::filesystem::path> choose_file(WindowId owner, const FileDialogRequest& desc) override;
     std::optional<std::filesystem::path> choose_folder(WindowId owner, const std::string& title,
                                                        const std::filesystem::path& start) override;
     int pump(int max) override;

@@ -147,23 +147,23 @@ protected:
 };
 
 TEST_F(FileDialogTest, SaveAddsTheExtensionAndAsksBeforeReplacing) {
-    fw::FileDialogSpec spec;
-    spec.save = true;
-    spec.title = "Save";
-    spec.default_ext = "qvd1";
+    fw::FileDialogRequest desc;
+    desc.save = true;
+    desc.title = "Save";
+    desc.default_ext = "qvd1";
     { std::ofstream(dir / "old.qvd1") << "x"; }
 
     ui.choose_file(dir / "new");
-    EXPECT_EQ(fw::ChooseFile(0, spec), dir / "new.qvd1");
+    EXPECT_EQ(fw::ChooseFile(0, desc), dir / "new.qvd1");
 
     ui.choose_file(dir / "old").answer(fw::IDNO).choose_file(dir / "other.csv");
-    EXPECT_EQ(fw::ChooseFile(0, spec), dir / "other.csv") << "No returns to the file dialog";
+    EXPECT_EQ(fw::ChooseFile(0, desc), dir / "other.csv") << "No returns to the file dialog";
 
     ui.choose_file(dir / "old.qvd1").answer(fw::IDYES);
-    EXPECT_EQ(fw::ChooseFile(0, spec), dir / "old.qvd1");
+    EXPECT_EQ(fw::ChooseFile(0, desc), dir / "old.qvd1");
 
     ui.cancel_file();
-    EXPECT_EQ(fw::ChooseFile(0, spec), std::nullopt);
+    EXPECT_EQ(fw::ChooseFile(0, desc), std::nullopt);
 
     auto record = ui.shown();
     ASSERT_EQ(record.size(), 7u);
@@ -175,16 +175,16 @@ TEST_F(FileDialogTest, SaveAddsTheExtensionAndAsksBeforeReplacing) {
 }
 
 TEST_F(FileDialogTest, OpenAndFolder) {
-    fw::FileDialogSpec spec;
-    spec.title = "Open";
-    spec.file_must_exist = true;
+    fw::FileDialogRequest desc;
+    desc.title = "Open";
+    desc.file_must_exist = true;
     ui.choose_file(dir / "missing.txt");
-    EXPECT_EQ(fw::ChooseFile(0, spec), std::nullopt);
+    EXPECT_EQ(fw::ChooseFile(0, desc), std::nullopt);
     EXPECT_EQ(ui.take_errors().size(), 1u) << "the dialog refuses a file that is not there";
 
-    spec.file_must_exist = false;
+    desc.file_must_exist = false;
     ui.choose_file(dir / "missing.txt");
-    EXPECT_EQ(fw::ChooseFile(0, spec), dir / "missing.txt");
+    EXPECT_EQ(fw::ChooseFile(0, desc), dir / "missing.txt");
 
     ui.choose_folder(dir).cancel_folder();
     EXPECT_EQ(fw::BrowseForFolder(0, "Pick", "/tmp"), dir);
