@@ -1,9 +1,11 @@
 // vornap-qv: prepares, inspects and transfers the system data of the main unit.
 //
-// The windows come with the user interface; until then the program sets up
-// its folders and the image for each model size and reports what it holds.
+// The program sets up its folders and the image for each model size and
+// reports what it holds. With a display it then starts the windows on the Qt
+// backend; until the main window exists it opens the user information dialog.
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "datastore/model_size.h"
 #include "engine/model.h"
@@ -12,7 +14,31 @@
 #include "image/image.h"
 #include "platform/paths.h"
 
-int main() {
+#ifdef VQ_HAVE_QT
+#include "app/tantou_set_dlg.h"
+#include "framework/qt/qt_backend.h"
+
+namespace {
+
+bool display_available() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+void run_windows(int& argc, char** argv) {
+    fw::qt::QtBackend qt(argc, argv);
+    fw::ScopedBackend use(qt);
+    CTantouSetDlg dlg;
+    dlg.DoModal();
+}
+
+}  // namespace
+#endif
+
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     const auto work = work_folder();
     if (work.empty()) {
         std::fprintf(stderr, "vornap-qv: the work folder cannot be created\n");
@@ -37,5 +63,9 @@ int main() {
         std::printf("model %-11s class %u, board B %u, group numbers %u above %u ports\n", names[size],
                     get_model_class(), is_board_b(), grp_count, grp_no_base);
     }
+
+#ifdef VQ_HAVE_QT
+    if (display_available()) run_windows(argc, argv);
+#endif
     return 0;
 }
