@@ -103,3 +103,29 @@ extern std::uint8_t unit_poll_state[112];
 // 0 for no selection, 2 for an odd, 1 for an even selection; *slot =
 // (selection - 1) / 2 when a selection exists.
 std::uint8_t unit_info_flag(std::uint8_t* slot);
+
+// The poll tick: counts, and runs phase 1, 2 or 3 when the count mod 4 is 1,
+// 2 or 3. Phase 1 cycles each line unit (card type 8, 12, 17, 216, 217, 254)
+// between asking its unit and taking the answer; phase 2 keeps or drops the
+// selection, or seeks one; phase 3 runs a hook while a slot is selected.
+void unit_info_tick();
+void unit_poll_phase1();
+void unit_poll_phase2();
+// The selection that sys_opt_g asks for: printed slot 11..18, 21..28, 31..38
+// or 41..48 in byte 0 and the half (1 or 2) in bits 3..4 of byte 1 give
+// 2s + half; 0 when they name none.
+std::uint8_t unit_poll_select();
+// The selection is kept while it is still asked for and the unit reports the
+// half present; the unit's answer is 0 on the PC.
+bool unit_poll_select_b(std::uint8_t selection);
+// Records a change of the selection with the time stamp of sys_m002 (bytes
+// 5..0) in a ring of the last 127 changes.
+void unit_poll_log(std::uint8_t selection);
+struct UNIT_POLL_LOG {
+    std::uint8_t selection;
+    std::uint8_t stamp[6];
+};
+inline constexpr std::uint8_t unit_poll_log_size = 127;
+extern UNIT_POLL_LOG unit_poll_log_ring[unit_poll_log_size];
+extern std::uint8_t unit_poll_log_next;   // wraps at 127
+extern std::uint8_t unit_poll_log_count;  // wraps at 256

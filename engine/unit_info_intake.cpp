@@ -137,3 +137,73 @@ std::uint8_t unit_info_flag(std::uint8_t* slot) {
     if (slot != nullptr) *slot = static_cast<std::uint8_t>((unit_poll_sel - 1) / 2);
     return (unit_poll_sel & 1) ? 2 : 1;
 }
+
+// ---- the poll tick ----
+
+UNIT_POLL_LOG unit_poll_log_ring[unit_poll_log_size];
+std::uint8_t unit_poll_log_next = 0;
+std::uint8_t unit_poll_log_count = 0;
+
+void unit_info_tick() {
+    ++unit_poll_tick;
+    switch (unit_poll_tick % 4) {
+    case 1: unit_poll_phase1(); break;
+    case 2: unit_poll_phase2(); break;
+    case 3:
+        if (unit_poll_sel != 0) unit_hook_nop(unit_poll_sel);
+        break;
+    default: break;
+    }
+}
+
+void unit_poll_phase1() {
+    for (std::uint8_t s = 0; s < slot_count; ++s) {
+        if (!is_line_unit_card(slot_card_type[s])) continue;
+        if (unit_poll_state[s] == 0) {
+            unit_hook_nop(s);  // ask the unit for its line states
+            unit_poll_state[s] = 1;
+        } else {
+            // The unit's answer carries no line-state bits on the PC.
+            unit_hook_ret0(s);
+            unit_poll_state[s] = 0;
+        }
+    }
+}
+
+std::uint8_t unit_poll_select() {
+    const std::uint8_t printed = sys_opt_g[0];
+    if (printed < 11 || printed > 48 || printed % 10 == 0 || printed % 10 == 9) return 0;
+    const std::uint8_t half = (sys_opt_g[1] >> 3) & 3;
+    if (half != 1 && half != 2) return 0;
+    return static_cast<std::uint8_t>(2 * slot_no_to_index(printed) + half);
+}
+
+bool unit_poll_select_b(std::uint8_t selection) {
+    if (selection == 0 || selection != unit_poll_select()) return false;
+    const std::uint8_t half_bit = (selection & 1) ? 1 : 2;
+    return (unit_hook_ret0(static_cast<std::uint8_t>((selection - 1) / 2)) & half_bit) != 0;
+}
+
+void unit_poll_phase2() {
+    if (unit_poll_sel >= 1 && unit_poll_sel <= 128) {
+        if (!unit_poll_select_b(unit_poll_sel)) {
+            unit_poll_sel = 0;
+            unit_poll_log(0);
+        }
+        return;
+    }
+    const std::uint8_t want = unit_poll_select();
+    if (want != 0) {
+        unit_poll_sel = want;
+        unit_poll_log(want);
+    }
+    unit_hook_nop();
+}
+
+void unit_poll_log(std::uint8_t selection) {
+    UNIT_POLL_LOG& e = unit_poll_log_ring[unit_poll_log_next];
+    e.selection = selection;
+    for (unsigned i = 0; i < 6; ++i) e.stamp[i] = sys_m002[5 - i];
+    unit_poll_log_next = static_cast<std::uint8_t>((unit_poll_log_next + 1) % unit_poll_log_size);
+    ++unit_poll_log_count;
+}

@@ -205,6 +205,18 @@ TEST_P(SlotsTest, SlotSearches) {
     EXPECT_EQ(any_slot_type_210(), 1);
     EXPECT_EQ(port_type_is_210(445), 1);
     EXPECT_EQ(any_slot_kind_8(), 1);
+    set_line_port(3, 30);
+    EXPECT_EQ(line_is_type2_or_234_23(3), 0);
+    slot_kind_tbl[7] = 233;
+    EXPECT_EQ(line_is_type2_or_234_23(3), 1);
+    slot_kind_tbl[7] = 0;
+    term_rec_of(30)->sub_type = 2;
+    EXPECT_EQ(line_is_type2_or_234_23(3), 1);
+    net_h195[8 * 29 + 4] = 3;
+    EXPECT_EQ(port_class_2_3(30), 1);
+    net_h195[8 * 29 + 4] = 4;
+    EXPECT_EQ(port_class_2_3(30), 0);
+    EXPECT_EQ(port_class_2_3(449), 0);
     EXPECT_EQ(idx_to_44_46(0), 44);
     EXPECT_EQ(idx_to_44_46(2), 46);
     EXPECT_EQ(idx_to_44_46(3), 0);

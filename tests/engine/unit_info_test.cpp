@@ -197,6 +197,34 @@ TEST_P(UnitInfoTest, MessageTableAndSelection) {
     EXPECT_EQ(slot, 5);
 }
 
+TEST_P(UnitInfoTest, PollTick) {
+    unit_poll_tick = 0;
+    unit_poll_log_next = 0;
+    unit_poll_log_count = 0;
+    std::memset(unit_poll_state, 0, sizeof unit_poll_state);
+    slot_card_type[4] = 217;
+    sys_opt_g[0] = 12;          // printed slot 12: slot index 2
+    sys_opt_g[1] = 2 << 3;      // second half
+    sys_m002[5] = 0x24;
+    EXPECT_EQ(unit_poll_select(), 6);
+    unit_info_tick();           // phase 1
+    EXPECT_EQ(unit_poll_state[4], 1);
+    EXPECT_EQ(unit_poll_state[5], 0);
+    unit_info_tick();           // phase 2: selects
+    EXPECT_EQ(unit_poll_sel, 6);
+    EXPECT_EQ(unit_poll_log_ring[0].selection, 6);
+    EXPECT_EQ(unit_poll_log_ring[0].stamp[0], 0x24);
+    unit_info_tick();           // phase 3
+    unit_info_tick();           // 4: nothing
+    unit_info_tick();           // phase 1 again
+    EXPECT_EQ(unit_poll_state[4], 0);
+    unit_info_tick();           // phase 2: the unit does not report the half, the selection drops
+    EXPECT_EQ(unit_poll_sel, 0);
+    EXPECT_EQ(unit_poll_log_count, 2);
+    sys_opt_g[0] = 19;
+    EXPECT_EQ(unit_poll_select(), 0);
+}
+
 TEST(UnitCopy, BoundedCopyAndFill) {
     std::uint8_t dst[8] = {};
     const std::uint8_t src[8] = {1, 2, 3, 4, 5, 6, 7, 8};
