@@ -1,15 +1,11 @@
 #include "engine/ports_conv.h"
 
+#include "engine/fields.h"
 #include "engine/hooks.h"
+#include "engine/store_services.h"
 #include "image/image.h"
 
-std::uint8_t keychar_to_code(char c) {
-    if (c == '#') return 12;
-    if (c == '*') return 11;
-    if (c == '0') return 10;
-    if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-    return 0;
-}
+std::uint8_t keychar_to_code(char c) { return key_digit_code(c); }
 
 std::uint32_t num_to_bcd8(std::uint32_t n) {
     std::uint32_t bcd = 0;
@@ -40,10 +36,4 @@ std::uint8_t dial_digit_class(std::uint8_t d) {
     return sys_p0080[d - 1] & 3;
 }
 
-std::uint16_t acc_no_to_index16(std::uint16_t number) {
-    if (number >= 101 && number <= 160) return static_cast<std::uint16_t>(number - 100);
-    if (number >= 201 && number <= 256) return static_cast<std::uint16_t>(number - 116);
-    if (number >= 301 && number <= 356) return static_cast<std::uint16_t>(number - 160);
-    if (number >= 401 && number <= 456) return static_cast<std::uint16_t>(number - 204);
-    return 0;
-}
+std::uint16_t acc_no_to_index16(std::uint16_t number) { return acc_no_to_port(number); }

@@ -19,6 +19,7 @@ std::uint32_t digits_to_num(const char* text, std::uint8_t n);
 // other code.
 std::uint8_t dial_digit_class(std::uint8_t d);
 
-// Printed accommodation number -> port: 101..160 -> 1..60, 201..256 -> 85..140,
-// 301..356 -> 141..196, 401..456 -> 197..252; 0 for any other number.
+// Printed accommodation number -> port (acc_no_to_port of the store): 101..160
+// -> 1..60, 201..256 -> 85..140, 301..356 -> 141..196, 401..456 -> 197..252;
+// 0 for any other number.
 std::uint16_t acc_no_to_index16(std::uint16_t number);

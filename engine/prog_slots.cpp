@@ -24,14 +24,22 @@ constexpr bool slots_in_order() {
 static_assert(slots_in_order(), "one SLOT line per slot 0..243, in order");
 }  // namespace
 
-const PROG_HANDLER prog_set_handlers[prog_slot_count] = {
+PROG_HANDLER prog_set_handlers[prog_slot_count] = {
 #define SLOT(n, set, get) &set,
 #include "engine/prog_slots.inc"
 #undef SLOT
 };
 
-const PROG_HANDLER prog_get_handlers[prog_slot_count] = {
+PROG_HANDLER prog_get_handlers[prog_slot_count] = {
 #define SLOT(n, set, get) &get,
 #include "engine/prog_slots.inc"
 #undef SLOT
 };
+
+PROG_SLOT_PAIR prog_slot_swap(std::uint8_t slot, PROG_SLOT_PAIR pair) {
+    if (slot >= prog_slot_count || pair.set == nullptr || pair.get == nullptr) return pair;
+    const PROG_SLOT_PAIR old{prog_set_handlers[slot], prog_get_handlers[slot]};
+    prog_set_handlers[slot] = pair.set;
+    prog_get_handlers[slot] = pair.get;
+    return old;
+}

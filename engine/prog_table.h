@@ -56,8 +56,18 @@ extern const T_PROG_REC prog_def_table[prog_record_count + 1];
 // programme step keys, or four spaces where there is none to offer.
 extern const char prog_no_text[prog_record_count + 1][5];
 
-extern const PROG_HANDLER prog_set_handlers[prog_slot_count];
-extern const PROG_HANDLER prog_get_handlers[prog_slot_count];
+// Writable only through prog_slot_swap; the dispatch calls them directly.
+extern PROG_HANDLER prog_set_handlers[prog_slot_count];
+extern PROG_HANDLER prog_get_handlers[prog_slot_count];
+
+// Puts another SET and GET handler into a slot and returns the pair it held,
+// so that tests and benchmarks can run lines through handlers of their own
+// (and put the old pair back afterwards).
+struct PROG_SLOT_PAIR {
+    PROG_HANDLER set;
+    PROG_HANDLER get;
+};
+PROG_SLOT_PAIR prog_slot_swap(std::uint8_t slot, PROG_SLOT_PAIR pair);
 
 inline std::uint8_t prog_addr_count(const T_PROG_REC& r) { return r.counts >> 4; }
 inline std::uint8_t prog_value_count(const T_PROG_REC& r) { return r.counts & 0x0F; }
