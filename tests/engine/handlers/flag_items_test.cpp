@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,22 @@ const FlagCase flag_cases[] = {
     {"9480", sys_opt_g, 5, 1}, {"9643", sys_opt_g, 15, 1}, {"0079", sys_opt_g, 1, 1},
     {"859", sys_opt_b, 21, 1}, {"9456", sys_opt_e, 6, 1}
 };
+
+TEST(FlagItemTable, CoversEveryProgrammeOfSlot0) {
+    std::size_t records = 0;
+    for (std::uint16_t i = 0; i < prog_record_count; ++i)
+        if (prog_def_table[i].special_id != prog_end_mark && prog_def_table[i].slot == 0) ++records;
+    std::set<std::string> seen;
+    T_TERM_REC* rec = term_rec_of(1);
+    for (const FlagCase& c : flag_cases) {
+        prog_line_set_text(rec, std::string(c.prog) + "=");
+        const T_PROG_REC& r = prog_def_table[prog_index_of_line(rec)];
+        EXPECT_EQ(r.slot, 0) << c.prog;
+        EXPECT_EQ(r.extra2, c.mask) << c.prog;
+        EXPECT_TRUE(seen.insert(c.prog).second) << c.prog;
+    }
+    EXPECT_EQ(seen.size(), records);
+}
 
 std::string key_set(const std::string& prog, char value) { return term_key_line("*" + prog + value + "#"); }
 std::string key_get(const std::string& prog) { return term_key_line("*" + prog + "#"); }
