@@ -258,7 +258,8 @@ TEST_F(ImageTest, VariantsWithoutRecordsNameTheirBytes) {
         const OptSnapshot before;
         EXPECT_EQ(call_set(flag_item_set, one_digit_rec(0, c.variant, c.extra1, 1), '1'), prog_invalid);
         PROG_SET_RESULT got = prog_ok;
-        EXPECT_EQ(call_get([&](T_TERM_REC* rec) { return flag_item_get(rec, one_digit_rec(0, c.variant, c.extra1, 1)); }, got), "");
+        const T_PROG_REC r = one_digit_rec(0, c.variant, c.extra1, 1);
+        EXPECT_EQ(call_get([&](T_TERM_REC* rec) { return flag_item_get(rec, r); }, got), "");
         EXPECT_EQ(got, prog_invalid);
         EXPECT_TRUE(before.changes().empty());
     }

@@ -132,9 +132,10 @@ const T_PROG_REC& record_of(const std::string& prog) {
 
 TEST(OptionFieldTable, CoversEveryProgrammeOfSlots4And8) {
     std::size_t records = 0;
-    for (std::uint16_t i = 0; i < prog_record_count; ++i)
-        if (prog_def_table[i].special_id != prog_end_mark && (prog_def_table[i].slot == 4 || prog_def_table[i].slot == 8))
-            ++records;
+    for (std::uint16_t i = 0; i < prog_record_count; ++i) {
+        const T_PROG_REC& r = prog_def_table[i];
+        if (r.special_id != prog_end_mark && (r.slot == 4 || r.slot == 8)) ++records;
+    }
     std::set<std::string> seen;
     for (const FieldCase& c : field_cases) {
         const std::uint8_t slot = record_of(c.prog).slot;
@@ -253,7 +254,8 @@ TEST_P(OptionFields, Lowering418ResetsEveryPort) {
             EXPECT_TRUE(ports_reset());
         } else {
             const auto changes = before.changes();
-            EXPECT_TRUE(std::all_of(changes.begin(), changes.end(), [](const OptDiff& d) { return d.array == "sys_opt_a"; }));
+            const auto only_418 = [](const OptDiff& d) { return d.array == "sys_opt_a"; };
+            EXPECT_TRUE(std::all_of(changes.begin(), changes.end(), only_418));
         }
     }
 }
@@ -340,7 +342,10 @@ TEST_F(ImageTest, Slot8VariantsWithoutRecords) {
         std::uint8_t* byte;
         std::uint8_t stored;  // after keying 3
     } cases[] = {
-        {14, 2, sys_opt_x + 2, 3}, {16, 0, sys_opt_f + 1, 0x30}, {24, 0, sys_opt_a + 48, 3}, {28, 0, sys_opt_b + 28, 0xC0},
+        {14, 2, sys_opt_x + 2, 3},
+        {16, 0, sys_opt_f + 1, 0x30},
+        {24, 0, sys_opt_a + 48, 3},
+        {28, 0, sys_opt_b + 28, 0xC0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(call_set(opt_field_set_h008, one_digit_rec(8, c.variant, c.extra1), '3'), prog_ok) << int(c.variant);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/image.h"
@@ -55,7 +56,8 @@ public:
         const auto& arrays = option_arrays();
         for (std::size_t i = 0; i < arrays.size(); ++i)
             for (std::size_t k = 0; k < arrays[i].size; ++k)
-                if (arrays[i].data[k] != copy_[i][k]) out.push_back({arrays[i].name, k, copy_[i][k], arrays[i].data[k]});
+                if (arrays[i].data[k] != copy_[i][k])
+                    out.push_back({arrays[i].name, k, copy_[i][k], arrays[i].data[k]});
         return out;
     }
 
