@@ -4,9 +4,8 @@
 #include "engine/handlers/option_bytes.h"
 #include "engine/hooks.h"
 #include "engine/model.h"
+#include "engine/ports.h"
 #include "image/image.h"
-
-std::uint8_t work_flag = 0;
 
 namespace {
 
@@ -153,7 +152,7 @@ PROG_SET_RESULT flag_item_get(T_TERM_REC* rec, const T_PROG_REC& r) {
     prog_line_put(rec, (*byte & r.extra2) != 0 ? '1' : '0');
     if (r.variant == var_shows_work_flag) {
         prog_line_put(rec, '-');
-        fld_put_num(rec, work_flag % 10, 1, 10);
+        fld_put_num(rec, engine_work_flags % 10, 1, 10);
     }
     if (r.special_id == special_shows_c) prog_line_put(rec, 'c');
     return prog_ok;

@@ -13,9 +13,6 @@
 // extra1 lies beyond the variant's table.
 std::uint8_t* flag_item_byte(std::uint8_t variant, std::uint8_t extra1);
 
-// A work flag byte of the engine; variant 82 shows it after the bit.
-extern std::uint8_t work_flag;
-
 // The handlers over an explicit record (the slot's handlers pass the record
 // being dispatched).
 PROG_SET_RESULT flag_item_set(T_TERM_REC* rec, const T_PROG_REC& r);

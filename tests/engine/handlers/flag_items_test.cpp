@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ports.h"
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -135,7 +137,7 @@ protected:
     void SetUp() override {
         ImageSizeTest::SetUp();
         std::memset(sys_opt_x, 0, image_size::sys_opt_x);
-        work_flag = 0;
+        engine_work_flags = 0;
     }
 };
 VQ_ALL_MODEL_SIZES(FlagItems);
@@ -299,12 +301,12 @@ TEST_F(ImageTest, OptionXVariantsMarkTheChangeOnlyWhenStored) {
 }
 
 TEST_F(ImageTest, Variant82ShowsTheWorkFlag) {
-    work_flag = 3;
+    engine_work_flags = 3;
     sys_opt_f[71] = 8;
     PROG_SET_RESULT got = prog_invalid;
     EXPECT_EQ(call_get([](T_TERM_REC* rec) { return flag_item_get(rec, one_digit_rec(0, 82, 0, 8)); }, got), "1-3");
     EXPECT_EQ(got, prog_ok);
-    work_flag = 0;
+    engine_work_flags = 0;
 }
 
 }  // namespace
