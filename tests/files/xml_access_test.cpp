@@ -72,7 +72,8 @@ TEST_F(XmlAccessTest, UnicodeDocumentsComeBackInCp932) {
     ASSERT_EQ(xml.LoadText("\xEF\xBB\xBF" + body), 1) << "a byte-order mark";
     EXPECT_EQ(first("a"), std::string(kA932) + kA932 + kA932 + "?");
     // UTF-16LE with its mark: <r>あ</r>
-    const std::string utf16("\xFF\xFE<\0r\0>\0\x42\x30<\0/\0r\0>\0", 20);
+    static constexpr char kUtf16[] = "\xFF\xFE<\0r\0>\0\x42\x30<\0/\0r\0>\0";
+    const std::string utf16(kUtf16, sizeof kUtf16 - 1);
     ASSERT_EQ(xml.LoadText(utf16), 1) << xml.GetErrorMessage();
     EXPECT_EQ(first("r"), kA932);
 }
