@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -403,6 +405,17 @@ TEST_F(SocketTest, AcceptWithRestrictWaitsForItsLimit) {
     EXPECT_EQ(accepted.SetKeepAlive(true), 1);
     accepted.Close();
     EXPECT_EQ(accepted.SetKeepAlive(true), 0);
+}
+
+TEST_F(SocketTest, ClosingTheListeningSocketEndsAWaitingAccept) {
+    listen(server);
+    std::atomic<int> result{-1};
+    std::thread acceptor([&] { result = server.Accept(conn); });
+    netio::sleep_ms(20);  // most likely waiting in accept by now; either way it must end
+    server.Close();
+    acceptor.join();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_FALSE(conn.IsOpen());
 }
 
 TEST_F(SocketTest, TheAllowedPeerAddressIsCheckedWhenSet) {
