@@ -6,6 +6,7 @@
 #include "engine/codes.h"
 #include "engine/hooks.h"
 #include "engine/labels.h"
+#include "engine/ports.h"
 #include "image/image.h"
 
 namespace {
@@ -253,6 +254,18 @@ std::uint16_t term_show_key_label(std::uint16_t v) {
     const std::size_t at = (n == 0 && line_rec(cur_terminal())[line_kind_at] == 12) ? 73 : 72;
     std::memcpy(r + at, label_text(*label, variant).data(), 10);
     return v;
+}
+
+std::uint8_t term_put_reading(std::uint16_t row, std::uint8_t len, std::uint8_t col) {
+    const std::uint8_t* reading = pbook_reading_ptr(row);
+    if (reading == nullptr) return 0;
+    const std::uint8_t* text = reading[0] != 0 ? reading : pbook_rows + image_rec::pbook_rows * row + pbook_name_at;
+    if (text[0] == 0) return 0;
+    len = std::min<std::uint8_t>(len, 21);
+    std::uint8_t* d = area_span(col, &len);
+    if (d == nullptr) return 0;
+    for (unsigned i = 0; i < len; ++i) d[i] = text[i] == 0 ? ' ' : text[i];
+    return 1;
 }
 
 void term_put_hex12(const std::uint8_t* buf) {

@@ -96,6 +96,10 @@ void term_put_name(std::uint16_t port, std::uint8_t col, std::uint8_t len);
 // its range for the terminal's display; 700..799 only on full-width
 // terminals. Returns v; 0 above 999 and for 97..399, writing nothing.
 std::uint16_t term_show_key_label(std::uint16_t v);
+// Up to len bytes (at most 21) of the reading of phone-book row r, or of its
+// name when the reading is empty, from display column col, NUL shown as ' ';
+// 0 (nothing written) when both are empty, else 1.
+std::uint8_t term_put_reading(std::uint16_t row, std::uint8_t len, std::uint8_t col);
 // ':' at byte 52, then 6 + 6 bytes of buf as hexadecimal pairs at bytes
 // 53.. and 69..; and the reverse.
 void term_put_hex12(const std::uint8_t* buf);

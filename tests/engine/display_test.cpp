@@ -151,6 +151,15 @@ TEST_F(DisplayTest, TextsAndHexadecimal) {
     term_put_text(text, 16, 3);
     EXPECT_EQ(at(65, 3), "A B");
 
+    std::memcpy(pbook_rows + 128 * 9 + 96, "NAME", 4);  // row 9: a name, no reading
+    EXPECT_EQ(term_put_reading(9, 6, 16), 1);
+    EXPECT_EQ(at(65, 6), "NAME  ");
+    std::memcpy(pbook_rows + 128 * 9 + 75, "\xD6\xD0", 2);  // ﾖﾐ
+    term_put_reading(9, 2, 16);
+    EXPECT_EQ(utf8(at(65, 2)), "ﾖﾐ");
+    EXPECT_EQ(term_put_reading(10, 6, 16), 0);
+    EXPECT_EQ(term_put_reading(10000, 6, 16), 0);
+
     std::memcpy(port_m070 + 40 * 6, "FIRST", 5);
     std::memcpy(port_m070 + 40 * 6 + 20, "SECOND", 6);
     term_put_name(7, 0, 6);
