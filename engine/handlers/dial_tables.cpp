@@ -21,7 +21,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Exactly n characters '0' from pos, then a character that is no digit.
 bool zeros_only(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n) {
-    return count_digits(rec->prog_line + pos, static_cast<std::uint8_t>(n + 1)) == n && fld_is_nonzero(rec, pos, n) == 0;
+    return count_digits(rec->prog_line + pos, static_cast<std::uint8_t>(n + 1)) == n &&
+           fld_is_nonzero(rec, pos, n) == 0;
 }
 
 bool is_clear_form(const T_TERM_REC* rec, std::uint8_t pos, DIAL_CLEAR_FORM form) {

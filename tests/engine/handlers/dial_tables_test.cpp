@@ -218,7 +218,8 @@ TEST_P(DialTables, ShortFieldsShowTheirWidth) {
 TEST_P(DialTables, AShortNumberReplacesALongOne) {
     EXPECT_EQ(key("*00890112345678#"), "0089=01-12345678P");
     EXPECT_EQ(key("*00890112#"), "0089=01-12P");
-    EXPECT_EQ(std::vector<std::uint8_t>(sys_h102_c, sys_h102_c + 8), (std::vector<std::uint8_t>{0x12, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(sys_h102_c, sys_h102_c + 8),
+              (std::vector<std::uint8_t>{0x12, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(key("*008901#"), "0089=01-12c");
 }
 
@@ -284,7 +285,8 @@ TEST_P(DialTables, Programme9306) {
 TEST_F(ImageTest, Slot101) {
     std::string shown;
     EXPECT_EQ(direct_set(prog_set_h101, "999=1234567890123456"), prog_ok);
-    EXPECT_EQ(std::vector<std::uint8_t>(sys_h101, sys_h101 + 9), (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0x78, 0x9A, 0x12, 0x34, 0x56, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(sys_h101, sys_h101 + 9),
+              (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0x78, 0x9A, 0x12, 0x34, 0x56, 0}));
     EXPECT_EQ(direct_get(prog_get_h101, "999=", shown), prog_ok);
     EXPECT_EQ(shown, "123456789012345");
     EXPECT_EQ(direct_set(prog_set_h101, "999=00000"), prog_ok);

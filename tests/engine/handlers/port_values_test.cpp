@@ -172,7 +172,8 @@ TEST_F(ImageTest, TheDispatchRefusesVariantsWithoutARoutine) {
     prog_line_set_text(rec, "999=105,-1");
     prog_digit_shift = 0;
     const ImageSnapshot snap;
-    for (std::uint8_t v : {0, 1, 21, 44, 45, 47, 200, 255}) EXPECT_EQ(h138_set_variant(rec, v), prog_invalid) << int(v);
+    for (std::uint8_t v : {0, 1, 21, 44, 45, 47, 200, 255})
+        EXPECT_EQ(h138_set_variant(rec, v), prog_invalid) << int(v);
     prog_line_set_text(rec, "999=105,-");
     rec->write_pos = 9;
     for (std::uint8_t v : {0, 1, 21, 47, 255}) EXPECT_EQ(h138_get_variant(rec, v), prog_invalid) << int(v);
@@ -250,6 +251,28 @@ TEST_P(PortValues, PortsWithoutAKeyPatternAreSkipped) {
     // 139 has no key pattern test.
     EXPECT_EQ(key("*13910110511#"), "139=101,105-1,1P");
     for (std::size_t r = 0; r < 5; ++r) EXPECT_EQ(port_m051[r * 18], 0x01) << r;
+}
+
+// Groups 4, 7 and 9, and the ports 897..899, exist on the large
+// configuration only.
+TEST_P(PortValues, PortGroupsFollowTheModel) {
+    struct Case {
+        const char* keys;
+        const char* reply_large;
+    };
+    const Case cases[] = {
+        {"*9449901#0305#", "9449=901,,03-05P"}, {"*419401#11#", "419=401,-1,1P"},
+        {"*867701#1#", "867=701,-1P"},          {"*9290401#010#", "9290=401,-0,1,0P"},
+        {"*9524928#0111#", "9524=928,-01,1,1P"}, {"*726928123#", "726=928-123P"},
+        {"*9529897#1#", "9529=897,-1P"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(key(c.keys), large() ? c.reply_large : "--P") << c.keys;
+    if (!large()) return;
+    // The last port of group 9 has the last bytes of sys_h138_b and port_m060.
+    EXPECT_EQ(sys_h138_b[153], 1);
+    EXPECT_EQ(sys_h138_b[291], 0x30);
+    EXPECT_EQ(port_m060[575 * 24], 0x12);
+    EXPECT_EQ(key("*9524928##"), "9524=928,-01,1,1c");
 }
 
 // Ports that are not ports of the configuration are skipped by the mapped
