@@ -6,6 +6,9 @@
 #include "engine/dial.h"
 #include "engine/fields.h"
 #include "engine/handlers/option_bytes.h"
+#include "engine/port_fields.h"
+#include "engine/ports.h"
+#include "engine/store_services.h"
 #include "image/image.h"
 
 namespace {
@@ -27,6 +30,45 @@ PROG_SET_RESULT same(bool equal) { return equal ? prog_ok : prog_differs; }
 
 // ---- slot 2 ----
 constexpr std::uint8_t h002_flags = 4;
+
+// ---- slot 40: group codes of sys_opt_a, record byte 1 ----
+constexpr std::size_t opt_a_records_at = 52;
+constexpr std::size_t opt_a_record = 58;
+constexpr std::uint8_t opt_a_entries = 20;
+bool group_code_ok(std::uint8_t g) {
+    return g == 0 || (g >= 11 && g <= 17) || (g >= 21 && g <= 27) || (g >= 31 && g <= 37) ||
+           (g >= 41 && g <= 47) || (g >= 51 && g <= 54);
+}
+std::uint8_t* opt_a_record_byte(std::uint8_t entry, std::size_t byte) {
+    return sys_opt_a + opt_a_records_at + opt_a_record * (entry - 1u) + byte;
+}
+static_assert(opt_a_records_at + opt_a_record * opt_a_entries <= image_size::sys_opt_a);
+
+// ---- slot 3: a port per entry ----
+// The variant's reader, the entry field and the word of an entry.
+struct PortWord {
+    std::uint8_t* word = nullptr;     // null: invalid entry or variant
+    std::uint16_t (*reader)(const T_TERM_REC*, std::uint8_t) = nullptr;
+    std::uint8_t port_pos = 0;
+};
+PortWord h003_word(const T_TERM_REC* rec, const T_PROG_REC& r) {
+    switch (r.variant) {
+    case 1:
+    case 2: {
+        const std::uint8_t e = read_u8(rec, 4, 1, 1, 2);
+        if (e == bad) return {};
+        if (r.variant == 1) return {sys_opt_b + 50 + 2 * e, fld_get_port_std, 6};
+        return {sys_h003 + 4 + 2 * e, fld_get_port_e, 6};
+    }
+    case 3: {
+        const std::uint8_t e = read_u8(rec, 4, 2, 1, opt_a_entries);
+        if (e == bad) return {};
+        return {opt_a_record_byte(e, 2), fld_get_port_std, 7};
+    }
+    default: return {};
+    }
+}
+static_assert(50 + 2 * 2 + 2 <= image_size::sys_opt_b && 4 + 2 * 2 + 2 <= image_size::sys_h003);
 
 // ---- slot 5: two-bit fields of sys_p9319 ----
 // Even i: sub-field 0 bits 7..6, 1 bits 5..4; odd i: 0 bits 3..2, 1 bits 1..0.
@@ -78,19 +120,6 @@ void set_bit(std::uint8_t* b, std::uint8_t mask, std::uint8_t on) {
 }
 std::uint8_t bit_of(const std::uint8_t* b, std::uint8_t mask) { return (*b & mask) != 0 ? 1 : 0; }
 
-// ---- slot 40: group codes of sys_opt_a, record byte 1 ----
-constexpr std::size_t opt_a_records_at = 52;
-constexpr std::size_t opt_a_record = 58;
-constexpr std::uint8_t opt_a_entries = 20;
-bool group_code_ok(std::uint8_t g) {
-    return g == 0 || (g >= 11 && g <= 17) || (g >= 21 && g <= 27) || (g >= 31 && g <= 37) ||
-           (g >= 41 && g <= 47) || (g >= 51 && g <= 54);
-}
-std::uint8_t* opt_a_record_byte(std::uint8_t entry, std::size_t byte) {
-    return sys_opt_a + opt_a_records_at + opt_a_record * (entry - 1u) + byte;
-}
-static_assert(opt_a_records_at + opt_a_record * opt_a_entries <= image_size::sys_opt_a);
-
 // ---- slot 45 ----
 struct Field3 {
     std::uint8_t* byte = nullptr;
@@ -128,6 +157,16 @@ constexpr std::uint16_t h046_ticks = 120;
 
 // ---- slot 48: three dial characters at sys_opt_f byte 38 ----
 constexpr std::uint8_t h048_digits = 3;
+
+// ---- slot 81: six characters of a port's name record ----
+constexpr std::uint8_t h081_chars = 6;
+// The storage index of the port at 4; 0 for '000' or a field that names no port.
+std::uint16_t h081_port(const T_TERM_REC* rec) {
+    const std::uint16_t p = port_index_map(fld_get_port_ext(rec, at(4)));
+    return p == port_none ? 0 : p;
+}
+std::uint8_t* h081_record(std::uint16_t p) { return port_m070 + 40u * (p - 1u); }
+static_assert(image_size::port_m070 == 40u * port_rec_count);
 
 // ---- slot 82 ----
 std::uint8_t* h082_byte(const T_PROG_REC& r) {
@@ -173,6 +212,26 @@ PROG_SET_RESULT prog_get_h002(T_TERM_REC* rec) {
         put_char(rec, ',');
     }
     fld_put_num(rec, bf_get_210(b), 1, 16);
+    return prog_ok;
+}
+
+// ---- slot 3: programmes 0001 (variant 1) and 9273 (3) ----
+// The port's storage index as a 16-bit word; '000' stores 0.
+
+PROG_SET_RESULT small_set_h003(T_TERM_REC* rec, const T_PROG_REC& r) {
+    const PortWord w = h003_word(rec, r);
+    if (w.word == nullptr) return prog_invalid;
+    const std::uint16_t linear = w.reader(rec, at(w.port_pos));
+    if (linear == port_none) return prog_invalid;
+    const std::uint16_t p = port_index_norm(linear);
+    wr16(w.word, p);
+    return same(rd16(w.word) == p);
+}
+
+PROG_SET_RESULT small_get_h003(T_TERM_REC* rec, const T_PROG_REC& r) {
+    const PortWord w = h003_word(rec, r);
+    if (w.word == nullptr) return prog_invalid;
+    fld_put_port(rec, rd16(w.word));
     return prog_ok;
 }
 
@@ -357,6 +416,34 @@ PROG_SET_RESULT prog_get_h048(T_TERM_REC* rec) {
 }
 static_assert(38 + 2 <= image_size::sys_opt_f);
 
+// ---- slot 81: a port at 4, six characters at 8..13 ----
+// Six blanks store six zeros; the port's place in the name order follows.
+
+PROG_SET_RESULT prog_set_h081(T_TERM_REC* rec) {
+    const std::uint16_t p = h081_port(rec);
+    if (p == 0) return prog_invalid;
+    char text[h081_chars] = {};
+    bool any = false;
+    for (std::uint8_t k = 0; k < h081_chars; ++k) {
+        text[k] = char_at(rec, static_cast<std::uint8_t>(8 + k));
+        any = any || text[k] != ' ';
+    }
+    std::uint8_t* dst = h081_record(p);
+    for (std::uint8_t k = 0; k < h081_chars; ++k) dst[k] = any ? static_cast<std::uint8_t>(text[k]) : 0;
+    num_index_update(p);
+    for (std::uint8_t k = 0; k < h081_chars; ++k)
+        if (dst[k] != (any ? static_cast<std::uint8_t>(text[k]) : 0)) return prog_differs;
+    return prog_ok;
+}
+
+PROG_SET_RESULT prog_get_h081(T_TERM_REC* rec) {
+    const std::uint16_t p = h081_port(rec);
+    if (p == 0) return prog_invalid;
+    const std::uint8_t* src = h081_record(p);
+    for (std::uint8_t k = 0; k < h081_chars; ++k) put_char(rec, src[k] == 0 ? ' ' : static_cast<char>(src[k]));
+    return prog_ok;
+}
+
 // ---- slot 82: two digits 0..96 ----
 
 PROG_SET_RESULT small_set_h082(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -374,6 +461,8 @@ PROG_SET_RESULT small_get_h082(T_TERM_REC* rec, const T_PROG_REC& r) {
     return prog_ok;
 }
 
+PROG_SET_RESULT prog_set_h003(T_TERM_REC* rec) { return small_set_h003(rec, prog_cur_rec()); }
+PROG_SET_RESULT prog_get_h003(T_TERM_REC* rec) { return small_get_h003(rec, prog_cur_rec()); }
 PROG_SET_RESULT prog_set_h009(T_TERM_REC* rec) { return small_set_h009(rec, prog_cur_rec()); }
 PROG_SET_RESULT prog_get_h009(T_TERM_REC* rec) { return small_get_h009(rec, prog_cur_rec()); }
 PROG_SET_RESULT prog_set_h040(T_TERM_REC* rec) { return small_set_h040(rec, prog_cur_rec()); }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ public:
         const auto& arrays = image_array_refs();
         for (std::size_t i = 0; i < arrays.size(); ++i) {
             const ImageArrayRef& a = arrays[i];
-            if (a.data == term_chan) continue;
+            if (a.data == term_chan || std::memcmp(a.data, copy_[i].data(), a.size) == 0) continue;
             for (std::size_t k = 0; k < a.size; ++k) {
                 if (a.data == term_rec && k < image_rec::term_rec) continue;
                 if (a.data[k] != copy_[i][k]) {

@@ -27,6 +27,10 @@ struct RoundTrip {
 };
 
 const RoundTrip round_trips[] = {
+    {"*00011101#", "0001=1-101P", "*00011#", "0001=1-101c", {{"sys_opt_b", 52, 1}}},
+    {"*00012656#", "0001=2-656P", "*00012#", "0001=2-656c", {{"sys_opt_b", 54, 0x70}, {"sys_opt_b", 55, 0x01}}},
+    {"*927320356#", "9273=20-356P", "*927320#", "9273=20-356c", {{"sys_opt_a", 54 + 58 * 19, 184}}},
+    {"*927301000#", "9273=01-000P", "*927301#", "9273=01-000c", {}},
     {"*924110105#", "9241=1,0,1,0,5P", "*9241#", "9241=1,0,1,0,5c",
      {{"sys_h002", 36, 0xA5}, {"sys_h002_b", 1, 1}}},
     {"*931922313#", "9319=2,23,1-3P", "*93192231#", "9319=2,23,1-3c", {{"sys_p9319", 35, 3}}},
@@ -61,6 +65,7 @@ TEST_P(SmallSettingsSizes, EveryProgrammeRoundTrips) {
 // Lines that a field check refuses: the error line, nothing changed.
 TEST_P(SmallSettingsSizes, RefusedLinesChangeNothing) {
     const char* const refused[] = {
+        "*00013101#", "*00010101#", "*00011801#", "*00011099#", "*927321101#", "*927300101#", "*927301801#",
         "*924120105#", "*924110125#", "*924110107#",                   // flags 0..1, number 0..6
         "*931932313#", "*931922413#", "*931922323#", "*931922310#",    // entry 3, index 24, sub 2, value 0
         "*36021#", "*36012#",                                          // values 0..1
@@ -75,6 +80,15 @@ TEST_P(SmallSettingsSizes, RefusedLinesChangeNothing) {
         const ImageSnapshot before;
         EXPECT_EQ(term_key_line(line), "--P");
         EXPECT_EQ(before.changes(), Bytes{});
+    }
+}
+
+// Ports that only the large configuration has.
+TEST_P(SmallSettingsSizes, PortsFollowTheConfiguration) {
+    const bool large = GetParam() == 2;
+    for (const char* line : {"*00011164#", "*00011756#", "*927301401#"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(term_key_line(line) == "--P", !large);
     }
 }
 
@@ -138,6 +152,48 @@ TEST_F(SmallSettingsTest, Slot40AcceptsTheGroupCodesAsListed) {
 }
 
 // ---- slots and variants without a programme record ----
+
+TEST_F(SmallSettingsTest, Slot3Variant2ExtensionPorts) {
+    const T_PROG_REC r = variant_rec(3, 2);
+    PROG_SET_RESULT result = 9;
+    const ImageSnapshot before;
+    EXPECT_EQ(line_set(small_set_h003, r, "999=2-356"), prog_ok);
+    EXPECT_EQ(before.changes(), (Bytes{{"sys_h003", 8, 184}}));
+    EXPECT_EQ(line_get(small_get_h003, r, "999=2-", result), "356");
+    EXPECT_EQ(line_set(small_set_h003, r, "999=2-501"), prog_invalid);
+    EXPECT_EQ(line_set(small_set_h003, r, "999=3-101"), prog_invalid);
+    EXPECT_EQ(line_set(small_set_h003, variant_rec(3, 4), "999=1-101"), prog_invalid);
+    EXPECT_EQ(line_get(small_get_h003, variant_rec(3, 4), "999=1-", result), "");
+    EXPECT_EQ(result, prog_invalid);
+    EXPECT_EQ(line_set(small_set_h003, r, "999=2-000"), prog_ok);
+    EXPECT_EQ(before.changes(), Bytes{});
+}
+
+TEST_F(SmallSettingsTest, Slot81SixCharactersOfAPortName) {
+    const T_PROG_REC r = variant_rec(81, 0);
+    const auto set = no_rec<prog_set_h081>;
+    const auto get = no_rec<prog_get_h081>;
+    PROG_SET_RESULT result = 9;
+    std::uint8_t* name = port_m070 + 40 * 448;  // port 801: storage index 449
+    std::memset(name, 0x11, 40);
+    EXPECT_EQ(line_set(set, r, "999=801-AB CD "), prog_ok);
+    EXPECT_EQ(std::memcmp(name, "AB CD \x11", 7), 0);
+    EXPECT_EQ(line_get(get, r, "999=801-", result), "AB CD ");
+    EXPECT_EQ(result, prog_ok);
+    EXPECT_EQ(rd16(sys_p0081), 449);  // the port takes its place in the name order
+
+    EXPECT_EQ(line_set(set, r, "999=801-"), prog_ok);  // six blanks store zeros
+    EXPECT_EQ(std::memcmp(name, std::vector<std::uint8_t>(6).data(), 6), 0);
+    EXPECT_EQ(line_get(get, r, "999=801-", result), "      ");
+
+    const ImageSnapshot before;
+    for (const char* line : {"999=000-ABCDEF", "999=099-ABCDEF", "999=164-ABCDEF", "999=999-ABCDEF"}) {
+        EXPECT_EQ(line_set(set, r, line), prog_invalid) << line;
+        EXPECT_EQ(line_get(get, r, std::string_view(line, 8), result), "");
+        EXPECT_EQ(result, prog_invalid);
+    }
+    EXPECT_EQ(before.changes(), Bytes{});
+}
 
 TEST_F(SmallSettingsTest, Slot6NumbersOfSixteenDigits) {
     const T_PROG_REC r = variant_rec(6, 0);
