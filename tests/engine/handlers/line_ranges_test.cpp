@@ -118,13 +118,16 @@ TEST_P(LineRanges, OneFieldOverARange) {
     for (const FieldCase& c : field_cases) {
         SCOPED_TRACE(c.prog);
         const std::string p = c.prog;
+        const std::string last = max_line();
+        const auto others = static_cast<std::uint8_t>(~(((1u << c.f.width) - 1) << c.f.shift));
+        for (int line : {1, 2, std::stoi(last)}) c.f.at(line) = others;  // bits beside the field stay
         for (char v = '0'; v <= c.max; ++v) {
-            const std::string last = max_line();
             EXPECT_EQ(key("*" + p + "01" + last + v + "#"), p + "=01," + last + "-" + v + "P");
             for (int line : {1, 2, std::stoi(last)}) EXPECT_EQ(c.f.get(line), v - '0') << line;
             EXPECT_EQ(key("*" + p + last + "##"), p + "=" + last + ",-" + v + "c");
         }
-        EXPECT_EQ(c.f.at(1) & ~(((1u << c.f.width) - 1) << c.f.shift), 0);
+        EXPECT_EQ(c.f.at(1) & others, others);
+        c.f.at(1) = c.f.at(2) = c.f.at(std::stoi(last)) = 0;
         OptSnapshot unchanged;
         EXPECT_EQ(key("*" + p + "01#" + static_cast<char>(c.max + 1) + "#"), "--P");
         EXPECT_EQ(key("*" + p + "0105#"), "--P");
@@ -178,17 +181,23 @@ TEST_P(LineRanges, EveryBitProgrammeSetsReadsAndClearsItsBit) {
             const std::size_t extra = (c.second != 0 ? 1 : 0) + (p == "0601" ? 1 : 0);
             EXPECT_EQ(snap.changes().size(), 1 + extra);
             EXPECT_EQ(b, before | c.mask);
-            if (c.second != 0) EXPECT_EQ((&b)[c.second], c.mask);
+            if (c.second != 0) {
+                EXPECT_EQ((&b)[c.second], c.mask);
+            }
             EXPECT_EQ(key("*" + p + line + "##"), p + "=" + line + ",-1c");
             EXPECT_EQ(key("*" + p + line + "#0#"), p + "=" + line + ",-0P");
             EXPECT_EQ(b, before);
-            if (c.second != 0) EXPECT_EQ((&b)[c.second], 0);
+            if (c.second != 0) {
+                EXPECT_EQ((&b)[c.second], 0);
+            }
             EXPECT_EQ(key("*" + p + line + "##"), p + "=" + line + ",-0c");
         }
         OptSnapshot unchanged;
         EXPECT_EQ(key("*" + p + "03#2#"), "--P");
         EXPECT_EQ(key("*" + p + "0304#"), "--P");
-        if (!large()) EXPECT_EQ(key("*" + p + "49#1#"), "--P");
+        if (!large()) {
+            EXPECT_EQ(key("*" + p + "49#1#"), "--P");
+        }
         EXPECT_TRUE(unchanged.changes().empty());
     }
 }
@@ -293,14 +302,14 @@ TEST_P(LineRanges, Slot87FieldsOfTrunkH087) {
         EXPECT_EQ(*b, static_cast<std::uint8_t>(0xFF & ~c.mask));
         EXPECT_EQ(sys_b0_607[32], c.variant == 2 ? 0x02 : 0);
     }
-    EXPECT_EQ(run(line_field_set_h087, rec_of(1, 3, 0), "999=01,96-3").first, prog_ok);  // 1..96 on every model
+    EXPECT_EQ(run(line_field_set_h087, rec_of(1, 3), "999=01,96-3").first, prog_ok);  // 1..96 on every model
     EXPECT_EQ(trunk_h087[28 * 95], 3);
 
     OptSnapshot unchanged;
-    EXPECT_EQ(run(line_field_set_h087, rec_of(1, 6, 0), "999=01,-1").first, prog_invalid);
-    EXPECT_EQ(run(line_field_set_h087, rec_of(3, 3, 0), "999=01,-1").first, prog_invalid);
-    EXPECT_EQ(run(line_field_set_h087, rec_of(1, 3, 0), "999=01,-4").first, prog_invalid);
-    EXPECT_EQ(run(line_field_get_h087, rec_of(1, 3, 0), "999=01,02-").first, prog_invalid);
+    EXPECT_EQ(run(line_field_set_h087, rec_of(1, 6), "999=01,-1").first, prog_invalid);
+    EXPECT_EQ(run(line_field_set_h087, rec_of(3, 3), "999=01,-1").first, prog_invalid);
+    EXPECT_EQ(run(line_field_set_h087, rec_of(1, 3), "999=01,-4").first, prog_invalid);
+    EXPECT_EQ(run(line_field_get_h087, rec_of(1, 3), "999=01,02-").first, prog_invalid);
     EXPECT_TRUE(unchanged.changes().empty());
 }
 

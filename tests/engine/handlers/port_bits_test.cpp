@@ -220,6 +220,7 @@ TEST_P(PortBits, VariantsWithoutARecord) {
     for (const VariantCase& c : unused_variants) {
         SCOPED_TRACE(int(c.variant));
         const T_PROG_REC r = rec68(c.variant, 0x40);
+        if (c.array != nullptr) c.array[c.byte] = c.array[c.stride + c.byte] = 0;
         OptSnapshot snap;
         const PROG_SET_RESULT set = port_bit_set(line("999=101,102-1"), r);
         if (c.array == nullptr) {

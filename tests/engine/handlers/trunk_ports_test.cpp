@@ -76,7 +76,9 @@ TEST_P(TrunkPorts, Programme301TwoValuesPerTrunk) {
 TEST_P(TrunkPorts, Slot120VariantsWithoutARecord) {
     // Variant 1 shows the nibbles of byte 38 of trunk_h143, from the trunk the minimum byte names.
     trunk_h143[3 * 42 + 38] = 0xA3;  // trunk 4
-    EXPECT_EQ(run(trunk_pair_get_h120, range_rec(120, 1), "999=04,-"), std::pair<PROG_SET_RESULT, std::string>(0, "3,A"));
+    const auto shown = run(trunk_pair_get_h120, range_rec(120, 1), "999=04,-");
+    EXPECT_EQ(shown.first, prog_ok);
+    EXPECT_EQ(shown.second, "3,A");
     sys_opt_f[74] = 5;
     EXPECT_EQ(run(trunk_pair_get_h120, range_rec(120, 1), "999=04,-").first, prog_invalid);
     // With the minimum byte 0, trunk 0 would name record -1: refused.
@@ -102,7 +104,7 @@ struct FieldCase {
 };
 const FieldCase field_cases[] = {
     {"0602", h083, 11, 0, 0x0F, "8"}, {"0603", h083, 11, 4, 0xF0, "8"}, {"678", h083, 17, 0, 0x3F, "48"},
-    {"295", cfg, 0, 6, 0xC0, "2"},    {"771", h083, 15, 4, 0xF0, "3"},
+    {"295", cfg, 0, 6, 0xC0, "2"},
 };
 
 TEST_P(TrunkPorts, Slot135FieldsOverATrunkRange) {
@@ -131,6 +133,21 @@ TEST_P(TrunkPorts, Slot135FieldsOverATrunkRange) {
         }
         EXPECT_TRUE(unchanged.changes().empty());
     }
+}
+
+// The number 771 is never found in the programme table; its record, variant 5,
+// keeps the high nibble of byte 15 of trunk_h083.
+TEST_P(TrunkPorts, Slot135Variant5) {
+    EXPECT_EQ(key("*77101#3#"), "--P");
+    const T_PROG_REC r = range_rec(135, 5);
+    h083(2)[15] = 0x0F;
+    EXPECT_EQ(run(trunk_field_set_h135, r, "999=01,02-3").first, prog_ok);
+    EXPECT_EQ(h083(1)[15], 0x30);
+    EXPECT_EQ(h083(2)[15], 0x3F);
+    EXPECT_EQ(run(trunk_field_get_h135, r, "999=02,-").second, "3");
+    OptSnapshot unchanged;
+    EXPECT_EQ(run(trunk_field_set_h135, r, "999=01,-4").first, prog_invalid);
+    EXPECT_TRUE(unchanged.changes().empty());
 }
 
 TEST_P(TrunkPorts, Slot135VariantsWithoutAField) {
@@ -222,8 +239,10 @@ TEST_P(TrunkPorts, Programme0099TrunkZeroClearsEveryTrunk) {
     h083(7)[2] = 0x77;
     {
         OptSnapshot unchanged;
-        for (const char* bad : {"*009900101#", "*009997000#", "*009905801#", "*009905157#"})
-            if (std::string(bad) != "*009905157#" || !large()) EXPECT_EQ(key(bad), "--P") << bad;
+        for (const char* bad : {"*009900101#", "*009997000#", "*009905801#"}) EXPECT_EQ(key(bad), "--P") << bad;
+        if (!large()) {
+            EXPECT_EQ(key("*009905157#"), "--P");  // no port 157 on the small configuration
+        }
         EXPECT_EQ(key("*009900#"), "--P");
         if (!large()) {
             EXPECT_EQ(key("*009949101#"), "--P");
@@ -252,7 +271,7 @@ TEST_P(TrunkPorts, Programmes378And379StoreTheTrunkPort) {
     EXPECT_EQ(rd16(h120(96) + 12), 1);
 
     OptSnapshot unchanged;
-    for (const std::string& bad : {"*37805501#", "*37805801#", "*37800101#", "*37905501#", "*37997101#", "*37900101#"})
+    for (const char* bad : {"*37805501#", "*37805801#", "*37800101#", "*37905501#", "*37997101#", "*37900101#"})
         EXPECT_EQ(key(bad), "--P") << bad;
     EXPECT_EQ(key("*378" + std::string(large() ? "97" : "49") + "101#"), "--P");
     EXPECT_EQ(key("*37800#"), "--P");
