@@ -36,7 +36,7 @@ std::uint8_t line_value2(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t m
 // The line of a GET line: '-' must stand at 7; the line at 4 with minimum 1.
 // 255 when invalid.
 std::uint8_t line_single_read(const T_TERM_REC* rec, LINE_READER reader);
-// 1 when the line starts with the four characters of a programme number.
+// True when the line starts with the four characters of a programme number.
 bool line_prog_is(const T_TERM_REC* rec, const char (&number)[5]);
 
 // Sets (value 1) or clears (value 0) the mask bits of a byte; true when they
