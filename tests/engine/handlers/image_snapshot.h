@@ -4,11 +4,13 @@
 // keying terminal and the channel rows change with every key, so term_chan
 // and terminal 1's record are left out of the comparison.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/image.h"
@@ -51,8 +53,8 @@ public:
     ImageSnapshot() {
         for (const ImageArrayRef& a : image_array_refs()) copy_.emplace_back(a.data, a.data + a.size);
     }
-    // Bytes that differ now from the copy, in declaration order (at most
-    // `limit` of them).
+    // Bytes that differ now from the copy, ordered by array name and offset
+    // (at most `limit` of them, found in declaration order).
     std::vector<ImageByte> changes(std::size_t limit = 64) const {
         std::vector<ImageByte> out;
         const auto& arrays = image_array_refs();
@@ -63,13 +65,19 @@ public:
                 if (a.data == term_rec && k < image_rec::term_rec) continue;
                 if (a.data[k] != copy_[i][k]) {
                     out.push_back({a.name, k, a.data[k]});
-                    if (out.size() >= limit) return out;
+                    if (out.size() >= limit) return sorted(std::move(out));
                 }
             }
         }
-        return out;
+        return sorted(std::move(out));
     }
 
 private:
+    static std::vector<ImageByte> sorted(std::vector<ImageByte> v) {
+        std::sort(v.begin(), v.end(), [](const ImageByte& a, const ImageByte& b) {
+            return a.array != b.array ? a.array < b.array : a.at < b.at;
+        });
+        return v;
+    }
     std::vector<std::vector<std::uint8_t>> copy_;
 };

@@ -42,10 +42,10 @@ VQ_ALL_MODEL_SIZES(PortPairSizes);
 TEST_P(PortPairSizes, RowAttachesAPortToAPlace) {
     const ImageSnapshot before;
     EXPECT_EQ(term_key_line("*8300512101102#"), "830=05-1,2,101,102P");
-    EXPECT_EQ(before.changes(), (Bytes{{"port_cfg", 30, 2},       // partner 102
-                                       {"port_cfg", 32, 0x05},    // mode 1, place 2
-                                       {"sys_h049", 8, 1},        // row 5: port 101
-                                       {"port_h049", 32 + 24, 1}}));  // place 2 of 102
+    EXPECT_EQ(before.changes(), (Bytes{{"port_cfg", 30, 2},           // partner 102
+                                       {"port_cfg", 32, 0x05},        // mode 1, place 2
+                                       {"port_h049", 32 + 24, 1},     // place 2 of 102
+                                       {"sys_h049", 8, 1}}));         // row 5: port 101
     EXPECT_EQ(term_key_line("*83005#"), "830=05-1,2,101,102c");
     EXPECT_EQ(term_key_line("*83007#"), "830=07-0,0,000,000c");
 
