@@ -29,6 +29,13 @@ inline const std::vector<OptArray>& option_arrays() {
         VQ_OPT_ARRAY(net_cfg),    VQ_OPT_ARRAY(port_cfg),    VQ_OPT_ARRAY(port_m051),   VQ_OPT_ARRAY(sys_p0008),
         VQ_OPT_ARRAY(sys_p0020),  VQ_OPT_ARRAY(sys_p0029),   VQ_OPT_ARRAY(sys_p650),    VQ_OPT_ARRAY(sys_p852),
         VQ_OPT_ARRAY(sys_p9159),  VQ_OPT_ARRAY(sys_p9339),   VQ_OPT_ARRAY(sys_b0_42),   VQ_OPT_ARRAY(sys_b0_355),
+        // per-port fields and settings
+        VQ_OPT_ARRAY(port_h049),  VQ_OPT_ARRAY(port_h068),   VQ_OPT_ARRAY(port_h068_b), VQ_OPT_ARRAY(port_h068_c),
+        VQ_OPT_ARRAY(port_h068_d), VQ_OPT_ARRAY(port_h068_e), VQ_OPT_ARRAY(port_h068_g), VQ_OPT_ARRAY(port_b0_50),
+        VQ_OPT_ARRAY(port_p113),  VQ_OPT_ARRAY(keyset_h068), VQ_OPT_ARRAY(sys_h039_d),  VQ_OPT_ARRAY(port_h149),
+        VQ_OPT_ARRAY(port_h149_w), VQ_OPT_ARRAY(port_h149_l), VQ_OPT_ARRAY(unit_h149),  VQ_OPT_ARRAY(unit_h149_b),
+        VQ_OPT_ARRAY(sys_h049),   VQ_OPT_ARRAY(sys_h072),    VQ_OPT_ARRAY(sys_m028),    VQ_OPT_ARRAY(port_ext_no),
+        VQ_OPT_ARRAY(port_ext_no_b),
     };
     return arrays;
 }
