@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the programmes that store one setting over a range of
+// Shared helpers of the programmes that store one setting over a range of
 // ports: a first port at position 4 and a last port that is either left out
 // (the single form, told by a '-' at a fixed position) or keyed in full at
 // position 8 (the range form). Positions here are without prog_digit_shift.
