@@ -29,6 +29,10 @@ inline const std::vector<OptArray>& option_arrays() {
         VQ_OPT_ARRAY(net_cfg),    VQ_OPT_ARRAY(port_cfg),    VQ_OPT_ARRAY(port_m051),   VQ_OPT_ARRAY(sys_p0008),
         VQ_OPT_ARRAY(sys_p0020),  VQ_OPT_ARRAY(sys_p0029),   VQ_OPT_ARRAY(sys_p650),    VQ_OPT_ARRAY(sys_p852),
         VQ_OPT_ARRAY(sys_p9159),  VQ_OPT_ARRAY(sys_p9339),   VQ_OPT_ARRAY(sys_b0_42),   VQ_OPT_ARRAY(sys_b0_355),
+        VQ_OPT_ARRAY(sys_h002_b), VQ_OPT_ARRAY(sys_h016),    VQ_OPT_ARRAY(sys_p0101),   VQ_OPT_ARRAY(sys_p0103),
+        VQ_OPT_ARRAY(sys_h015),   VQ_OPT_ARRAY(sys_h018),    VQ_OPT_ARRAY(sys_p0080),   VQ_OPT_ARRAY(sys_h023),
+        VQ_OPT_ARRAY(sys_p351),   VQ_OPT_ARRAY(sys_p0205),   VQ_OPT_ARRAY(port_p0205_b), VQ_OPT_ARRAY(port_h068_b),
+        VQ_OPT_ARRAY(port_h068_c),
     };
     return arrays;
 }
