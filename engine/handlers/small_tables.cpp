@@ -5,6 +5,7 @@
 #include "engine/handlers/option_bytes.h"
 #include "engine/hooks.h"
 #include "engine/key_entry.h"
+#include "engine/port_fields.h"
 #include "image/image.h"
 
 namespace {
@@ -138,6 +139,32 @@ PROG_SET_RESULT prog_get_h011(T_TERM_REC* rec) {
     const std::uint8_t item = fld_get_u8(rec, pos_of(item_pos), 1, 1, item_count);
     if (item == 255) return prog_invalid;
     prog_line_put(rec, (item_rec(item)[item_flags_at] & item_flag_mask(item)) != 0 ? '1' : '0');
+    return prog_ok;
+}
+
+// ---- slot 14: one port per item ----
+
+PROG_SET_RESULT prog_set_h014(T_TERM_REC* rec) {
+    const std::uint8_t item = fld_get_u8(rec, pos_of(item_pos), 1, 1, item_count);
+    const std::uint16_t linear = fld_get_port(rec, pos_of(item_value_pos));
+    if (item == 255 || linear == port_none) return prog_invalid;
+    const std::uint16_t p = port_index_norm(linear);
+    std::uint8_t* word = item_rec(item) + item_port_hi_at;
+    if (item <= 4) {
+        // Items 1..4 hold four different ports; '000' may stand in several.
+        if (linear != 0)
+            for (std::uint8_t m = 1; m <= 4; ++m)
+                if (m != item && rd16(item_rec(m) + item_port_lo_at) == p) return prog_invalid;
+        word = item_rec(item) + item_port_lo_at;
+    }
+    wr16(word, p);
+    return rd16(word) == p ? prog_ok : prog_differs;
+}
+
+PROG_SET_RESULT prog_get_h014(T_TERM_REC* rec) {
+    const std::uint8_t item = fld_get_u8(rec, pos_of(item_pos), 1, 1, item_count);
+    if (item == 255) return prog_invalid;
+    fld_put_port(rec, rd16(item_rec(item) + (item <= 4 ? item_port_lo_at : item_port_hi_at)));
     return prog_ok;
 }
 

@@ -133,6 +133,55 @@ TEST_F(ImageTest, Slot11ItemsOneAndFiveShareAByte) {
     EXPECT_EQ(sys_opt_f[16], 0x03);
 }
 
+// ---- slot 14 ----
+
+// The port word of item n of 9224 in sys_opt_f.
+std::size_t item_port_at(int item) { return item <= 4 ? 14 + 6 * (item - 1) + 4 : 14 + 6 * (item - 5); }
+
+TEST_P(SmallTables, Slot14StoresAPortPerItem) {
+    const bool large = GetParam() == 2;
+    for (int item = 1; item <= 8; ++item) {
+        const std::string n = std::to_string(item);
+        // Items 1..4 take different ports; the last port of the configuration for 5..8.
+        const std::string port = item <= 4 ? "10" + n : (large ? "928" : "896");
+        const std::uint16_t index = item <= 4 ? static_cast<std::uint16_t>(item) : (large ? 576 : 544);
+        SCOPED_TRACE(n);
+        const std::size_t at = item_port_at(item);
+        const OptSnapshot before;
+        EXPECT_EQ(key("9224" + n + port), "9224=" + n + "-" + port + "P");
+        std::vector<OptDiff> want = {{"sys_opt_f", at, 0, static_cast<std::uint8_t>(index)},
+                                     {"sys_opt_f", at + 1, 0, static_cast<std::uint8_t>(index >> 8)}};
+        std::erase_if(want, [](const OptDiff& d) { return d.after == d.before; });
+        EXPECT_EQ(before.changes(), want);
+        EXPECT_EQ(key("9224" + n), "9224=" + n + "-" + port + "c");
+    }
+    EXPECT_EQ(key("92248000"), "9224=8-000P");
+    EXPECT_EQ(rd16(sys_opt_f + item_port_at(8)), 0);
+    EXPECT_EQ(key("92248"), "9224=8-000c");
+}
+
+TEST_P(SmallTables, Slot14KeepsItemsOneToFourApart) {
+    EXPECT_EQ(key("92241801"), "9224=1-801P");
+    EXPECT_EQ(rd16(sys_opt_f + 18), 449);
+    const OptSnapshot before;
+    EXPECT_EQ(key("92242801"), "--P");
+    EXPECT_EQ(key("92244801"), "--P");
+    for (const char* line : {"92240101", "92249101", "92241999"}) EXPECT_EQ(key(line), "--P") << line;
+    if (GetParam() != 2) {
+        EXPECT_EQ(key("92243164"), "--P");
+    }
+    EXPECT_EQ(key("92240"), "--P");
+    EXPECT_TRUE(before.changes().empty());
+    // The same port again for its own item, for items 5..8, and '000' for several items.
+    EXPECT_EQ(key("92241801"), "9224=1-801P");
+    EXPECT_EQ(key("92246801"), "9224=6-801P");
+    EXPECT_EQ(rd16(sys_opt_f + 20), 449);
+    EXPECT_EQ(key("92242000"), "9224=2-000P");
+    EXPECT_EQ(key("92243000"), "9224=3-000P");
+    EXPECT_EQ(key("92241000"), "9224=1-000P");
+    EXPECT_EQ(rd16(sys_opt_f + 18), 0);
+}
+
 // ---- slot 15: no programme record; run through the handler ----
 
 PROG_SET_RESULT run_line(PROG_HANDLER h, const std::string& line, std::uint8_t write_pos, std::string* shown) {
