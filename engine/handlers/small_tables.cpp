@@ -27,6 +27,10 @@ SMALL_VALUE codec(std::uint8_t* byte, Setter set, Getter get, std::uint8_t min, 
 
 // ---- slots 11 and 14: items 1..8 over the four records of sys_opt_f ----
 
+// sys_opt_f bytes 14..37: four records of 6 bytes for items 1..8 of
+// programmes 9224 (ports) and 9225 (flags).
+constexpr std::size_t item_rec_at = 14;
+constexpr std::size_t item_rec_size = 6;
 constexpr std::uint8_t item_count = 8;
 constexpr std::size_t item_flags_at = 2;    // bit 1: item k + 1, bit 0: item k + 5
 constexpr std::size_t item_port_lo_at = 4;  // u16, item k + 1

@@ -4,7 +4,6 @@
 // short fixed table addressed by a one-digit item at position 4 with the
 // value from position 6 (the other slots).
 
-#include <cstddef>
 #include <cstdint>
 
 #include "engine/prog_table.h"
@@ -37,11 +36,6 @@ PROG_SET_RESULT small_get_h010(T_TERM_REC* rec, const T_PROG_REC& r);
 std::uint8_t* small_row_h018(std::uint8_t variant);
 PROG_SET_RESULT small_set_h018(T_TERM_REC* rec, const T_PROG_REC& r);
 PROG_SET_RESULT small_get_h018(T_TERM_REC* rec, const T_PROG_REC& r);
-
-// sys_opt_f bytes 14..37: four records of 6 bytes for items 1..8 of
-// programmes 9224 (ports) and 9225 (flags).
-inline constexpr std::size_t item_rec_at = 14;
-inline constexpr std::size_t item_rec_size = 6;
 
 PROG_SET_RESULT prog_set_h010(T_TERM_REC* rec);
 PROG_SET_RESULT prog_get_h010(T_TERM_REC* rec);

@@ -199,7 +199,7 @@ TEST_P(OneValue, ValuesOutsideTheRangeAreRefused) {
     }
 }
 
-TEST_F(ImageTest, RangeFollowsTheProgrammeNumberNotTheVariant) {
+TEST_F(ImageTest, Slot16RangeFollowsTheProgrammeNumberNotTheVariant) {
     // 0614 and 0649 share variant 3; 712 and 157 share variant 2.
     EXPECT_EQ(term_key_line("*06147#"), "--P");
     EXPECT_EQ(term_key_line("*06497#"), "0649=7P");
@@ -240,7 +240,7 @@ TEST_F(ImageTest, Programme9240MarksSysH002BOnlyWhenStored) {
     EXPECT_EQ(sys_h002_b[1], 1);
 }
 
-TEST_F(ImageTest, SharedBytesKeepEachOthersFields) {
+TEST_F(ImageTest, OneValueSharedBytesKeepEachOthersFields) {
     EXPECT_EQ(term_key_line("*8845#"), "884=5P");
     EXPECT_EQ(term_key_line("*8869#"), "886=9P");
     EXPECT_EQ(term_key_line("*8913#"), "891=3P");
@@ -254,7 +254,7 @@ TEST_F(ImageTest, SharedBytesKeepEachOthersFields) {
     EXPECT_EQ(term_key_line("*886#"), "886=9c");
 }
 
-TEST_F(ImageTest, NibblesAboveNineShowAsHexDigits) {
+TEST_F(ImageTest, OneValueNibblesAboveNineShowAsHexDigits) {
     sys_opt_b[6] = 0x0C;
     EXPECT_EQ(term_key_line("*156#"), "156=Cc");
     sys_opt_b[23] = 0xF0;
