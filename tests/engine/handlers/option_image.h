@@ -41,6 +41,10 @@ inline const std::vector<OptArray>& option_arrays() {
         VQ_OPT_ARRAY(port_p113),    VQ_OPT_ARRAY(sys_h039_d),   VQ_OPT_ARRAY(port_h149),    VQ_OPT_ARRAY(port_h149_w),
         VQ_OPT_ARRAY(port_h149_l),  VQ_OPT_ARRAY(unit_h149),    VQ_OPT_ARRAY(unit_h149_b),  VQ_OPT_ARRAY(sys_h049),
         VQ_OPT_ARRAY(sys_h072),     VQ_OPT_ARRAY(sys_m028),     VQ_OPT_ARRAY(port_ext_no),
+        // port references, number entries, one-value settings, small tables
+        VQ_OPT_ARRAY(sys_h002_b), VQ_OPT_ARRAY(sys_h016),    VQ_OPT_ARRAY(sys_p0101),   VQ_OPT_ARRAY(sys_p0103),
+        VQ_OPT_ARRAY(sys_h015),   VQ_OPT_ARRAY(sys_h018),    VQ_OPT_ARRAY(sys_p0080),   VQ_OPT_ARRAY(sys_h023),
+        VQ_OPT_ARRAY(sys_p351),   VQ_OPT_ARRAY(sys_p0205),   VQ_OPT_ARRAY(port_p0205_b),
     };
     return arrays;
 }
