@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "framework/headless.h"
+#include "framework/messages.h"
 
 namespace fw {
 
@@ -22,7 +23,10 @@ Backend& backend() {
     return b ? *b : default_backend();
 }
 
-void set_backend(Backend* b) { g_backend.store(b); }
+void set_backend(Backend* b) {
+    g_backend.store(b);
+    detail::install_platform_hooks();
+}
 
 ScopedBackend::ScopedBackend(Backend& b) : previous_(g_backend.load()) { set_backend(&b); }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "framework/backend.h"
+#include "framework/message_box.h"
+#include "platform/window_messages.h"
 
 namespace fw {
 
@@ -72,7 +74,21 @@ int PumpMessages(int max) { return max > 0 ? backend().pump(max) : 0; }
 
 namespace detail {
 
+void install_platform_hooks() {
+    static const winmsg::WindowHooks hooks{
+        [](std::string_view title) { return fw::FindWindowByTitle(title); },
+        [](WindowId w, unsigned m, WPARAM wp, LPARAM lp) { return fw::SendMessage(w, m, wp, lp); },
+        [](WindowId w, unsigned m, WPARAM wp, LPARAM lp) { return fw::PostMessage(w, m, wp, lp); },
+        [](int max) { return fw::PumpMessages(max); },
+        [](WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
+            return fw::MessageBox(owner, text, caption, style);
+        },
+    };
+    winmsg::install_window_hooks(&hooks);
+}
+
 WindowId register_window(MessageTarget* target, std::string_view title) {
+    install_platform_hooks();
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     WindowId id = r.next++;

@@ -50,6 +50,10 @@ void unregister_window(WindowId window);
 void set_window_title(WindowId window, std::string_view title);
 MessageTarget* window_target(WindowId window);
 
+// Makes the platform's window calls (platform/window_messages.h) reach
+// this layer; done when a backend is installed and when a window opens.
+void install_platform_hooks();
+
 // Delivers up to `max` posted messages on the calling (user-interface)
 // thread; returns how many were delivered.
 int dispatch_posted(int max);

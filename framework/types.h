@@ -5,45 +5,44 @@
 
 #include <cstdint>
 
+#include "platform/window_messages.h"
+
 namespace fw {
 
-// A window as other code holds it: a number that stays unique for the life of
-// the process, 0 for none. A handle of a window that has gone is simply not
-// found any more, so a handle may be kept and used from any thread.
-using WindowId = std::uint64_t;
+// The handle and message vocabulary is the platform's, shared with the code
+// below the window layer (platform/window_messages.h).
+using winmsg::WindowId;
+using winmsg::WPARAM;
+using winmsg::LPARAM;
+using winmsg::LRESULT;
 
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-
-// The first message number that the program may give its own meaning.
-inline constexpr unsigned WM_USER = 0x0400;
+using winmsg::WM_USER;
 
 // Dialog results and message-box answers.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+using winmsg::IDOK;
+using winmsg::IDCANCEL;
+using winmsg::IDABORT;
+using winmsg::IDYES;
+using winmsg::IDNO;
 
 // The id of a control that no code addresses (labels, frames).
 inline constexpr int IDC_STATIC = -1;
 
 // Message-box styles: one button set, one icon, and the window flags.
-inline constexpr unsigned MB_OK = 0x0000;
-inline constexpr unsigned MB_OKCANCEL = 0x0001;
-inline constexpr unsigned MB_YESNOCANCEL = 0x0003;
-inline constexpr unsigned MB_YESNO = 0x0004;
-inline constexpr unsigned MB_BUTTONS = 0x000F;
-inline constexpr unsigned MB_ICONERROR = 0x0010;
-inline constexpr unsigned MB_ICONQUESTION = 0x0020;
-inline constexpr unsigned MB_ICONWARNING = 0x0030;
-inline constexpr unsigned MB_ICONEXCLAMATION = MB_ICONWARNING;
-inline constexpr unsigned MB_ICONINFORMATION = 0x0040;
-inline constexpr unsigned MB_ICONS = 0x00F0;
-inline constexpr unsigned MB_DEFBUTTON2 = 0x0100;
-inline constexpr unsigned MB_SETFOREGROUND = 0x10000;
-inline constexpr unsigned MB_TOPMOST = 0x40000;
+using winmsg::MB_OK;
+using winmsg::MB_OKCANCEL;
+using winmsg::MB_YESNOCANCEL;
+using winmsg::MB_YESNO;
+using winmsg::MB_BUTTONS;
+using winmsg::MB_ICONERROR;
+using winmsg::MB_ICONQUESTION;
+using winmsg::MB_ICONWARNING;
+using winmsg::MB_ICONEXCLAMATION;
+using winmsg::MB_ICONINFORMATION;
+using winmsg::MB_ICONS;
+using winmsg::MB_DEFBUTTON2;
+using winmsg::MB_SETFOREGROUND;
+using winmsg::MB_TOPMOST;
 
 // Keys that a dialog sees before its controls do.
 enum class Key { Enter, Escape };

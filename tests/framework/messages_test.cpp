@@ -10,6 +10,7 @@
 #include "framework/cursor.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "platform/window_messages.h"
 #include "tests/framework/headless_fixture.h"
 #include "tests/framework/test_dialog.h"
 
@@ -98,6 +99,22 @@ TEST_F(MessagesTest, ATargetedActionIsCarriedOutWhenALongOperationPumps) {
     EXPECT_EQ(ui.pending(), 1u);
     fw::PumpMessages(10);
     EXPECT_EQ(progress.log.back(), "go");
+}
+
+TEST_F(MessagesTest, CodeBelowTheWindowLayerReachesTheWindows) {
+    TestDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.log.clear();
+    const std::string title = dlg.GetWindowText();
+    EXPECT_EQ(winmsg::FindWindowByTitle(title), dlg.GetSafeHwnd());
+    EXPECT_EQ(winmsg::SendMessage(dlg.GetSafeHwnd(), kMsg, 4), 8);
+    EXPECT_TRUE(winmsg::PostToTitle(title, kMsg, 5));
+    EXPECT_FALSE(winmsg::PostToTitle("none", kMsg, 6));
+    EXPECT_EQ(winmsg::PumpMessages(10), 1);
+    EXPECT_EQ(dlg.log, (Strings{"user 4", "user 5"}));
+    EXPECT_EQ(winmsg::MessageBox(0, "t", "c", winmsg::MB_OK | winmsg::MB_ICONEXCLAMATION), fw::IDOK);
+    ASSERT_EQ(ui.message_boxes().size(), 1u);
+    EXPECT_EQ(ui.message_boxes()[0].icon(), fw::MB_ICONEXCLAMATION);
 }
 
 TEST_F(MessagesTest, MessageBoxesAreRecordedAndAnswered) {

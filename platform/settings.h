@@ -1,0 +1,30 @@
+#pragma once
+// The program's settings: values that are built in as defaults (keys,
+// default passwords, accounts, host names) and that a site may change in
+// settings.ini in config_folder(). The file is an INI file: "[section]"
+// lines, "key = value" lines, comment lines starting with ';' or '#';
+// sections and keys are compared without regard to case.
+//
+// Setting values are secrets or may be: they are never logged or shown.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The value of the setting: from settings.ini when the file sets it, else
+// the built-in default; empty when neither has it. The file is read on each
+// call, so a change takes effect at the next use.
+std::string setting(std::string_view section, std::string_view key);
+
+// The built-in default alone; empty when there is none.
+std::string setting_default(std::string_view section, std::string_view key);
+
+// The path of settings.ini (it need not exist).
+std::filesystem::path settings_file();
+
+// Sections and keys of the settings that the program reads.
+namespace settings_key {
+inline constexpr std::string_view kTransfer = "transfer";
+// The main unit's static X25519 public key: 64 hexadecimal digits.
+inline constexpr std::string_view kUnitPublicKey = "unit_public_key";
+}  // namespace settings_key
