@@ -3,6 +3,8 @@
 #include "engine/bit_fields.h"
 #include "engine/bitfield.h"
 #include "engine/fields.h"
+#include "engine/handlers/line_ranges.h"
+#include "engine/handlers/port_range.h"
 #include "engine/model.h"
 #include "engine/port_fields.h"
 #include "image/image.h"
@@ -15,7 +17,6 @@ std::uint8_t shifted(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + 
 std::uint8_t get_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
     return fld_get_u8(rec, shifted(pos), n, min, max);
 }
-char char_at(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, shifted(pos)); }
 
 // ---- programme 104 ----
 
@@ -80,36 +81,24 @@ constexpr std::uint8_t var_h068_d = 1;  // 364
 constexpr std::uint8_t var_h049 = 3;    // no programme
 constexpr std::size_t h049_nibble_at = 30;
 constexpr std::uint16_t port_records = 640;
-static_assert(image_size::port_h068_d == 5u * port_records);
+static_assert(image_size::port_h068_d == port_h068_d_rec * port_records);
 static_assert(image_count::port_h049 == port_records && image_rec::port_h049 > h049_nibble_at);
 
 // The fields of a line of slot 167: one port ('-' at 10) or a range ('-' at 13).
-struct PortRange {
-    std::uint16_t first = port_none;
-    std::uint16_t last = port_none;
+struct PortFields {
+    PORT_RANGE ports;
     std::uint8_t sub = invalid8;
     std::uint8_t value_pos = 0;
     bool ok = false;
 };
 
-PortRange read_ports(const T_TERM_REC* rec, std::uint16_t (*reader)(const T_TERM_REC*, std::uint8_t)) {
-    PortRange p;
-    std::uint8_t sub_pos = 0;
-    if (char_at(rec, 10) == '-') {
-        p.first = p.last = reader(rec, shifted(4));
-        sub_pos = 9;
-        p.value_pos = 11;
-    } else if (char_at(rec, 13) == '-') {
-        p.first = reader(rec, shifted(4));
-        p.last = reader(rec, shifted(8));
-        sub_pos = 12;
-        p.value_pos = 14;
-    } else {
-        return p;
-    }
-    p.sub = get_u8(rec, sub_pos, 1, 1, 3);
-    const auto bad = [](std::uint16_t port) { return port == 0 || port == port_none; };
-    p.ok = !bad(p.first) && !bad(p.last) && p.first <= p.last && p.sub != invalid8;
+PortFields read_ports(const T_TERM_REC* rec, PORT_READER reader) {
+    PortFields p;
+    p.ports = read_port_range(rec, reader, 10);
+    if (!p.ports.single && !line_dash_at(rec, 13)) return p;
+    p.sub = get_u8(rec, p.ports.single ? 9 : 12, 1, 1, 3);
+    p.value_pos = p.ports.single ? 11 : 14;
+    p.ok = port_range_ok(p.ports) && p.sub != invalid8;
     return p;
 }
 
@@ -120,14 +109,13 @@ std::uint16_t storage_of(std::uint8_t variant, std::uint16_t linear) {
 }
 
 std::uint8_t* h068_d_byte(std::uint16_t storage, std::uint8_t sub) {
-    return port_h068_d + 5u * (storage - 1u) + (sub - 1u);
+    return port_record(port_h068_d, port_h068_d_rec, port_records, storage) + (sub - 1u);
 }
 std::uint8_t* h049_byte(std::uint16_t storage) {
-    return port_h049 + image_rec::port_h049 * (storage - 1u) + h049_nibble_at;
+    return port_record(port_h049, image_rec::port_h049, port_records, storage) + h049_nibble_at;
 }
 
-using PortReader = std::uint16_t (*)(const T_TERM_REC*, std::uint8_t);
-PortReader reader_of(std::uint8_t variant) { return variant == var_h049 ? fld_get_port : fld_get_port_ext; }
+PORT_READER reader_of(std::uint8_t variant) { return variant == var_h049 ? fld_get_port : fld_get_port_ext; }
 
 // ---- slot 168 ----
 
@@ -158,13 +146,13 @@ PROG_SET_RESULT line_group_get(T_TERM_REC* rec) {
 
 PROG_SET_RESULT port_byte_set(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (r.variant != var_h068_d && r.variant != var_h049) return prog_invalid;
-    const PortRange p = read_ports(rec, reader_of(r.variant));
+    const PortFields p = read_ports(rec, reader_of(r.variant));
     if (!p.ok) return prog_invalid;
     const std::uint8_t v = get_u8(rec, p.value_pos, 2, 0, r.variant == var_h049 ? 32 : 96);
     if (v == invalid8) return prog_invalid;
 
     PROG_SET_RESULT result = prog_ok;
-    for (std::uint32_t linear = p.first; linear <= p.last; ++linear) {
+    for (std::uint32_t linear = p.ports.first; linear <= p.ports.last; ++linear) {
         const std::uint16_t s = storage_of(r.variant, static_cast<std::uint16_t>(linear));
         if (s == 0) continue;  // no port of this model
         if (r.variant == var_h049) {
@@ -182,10 +170,10 @@ PROG_SET_RESULT port_byte_set(T_TERM_REC* rec, const T_PROG_REC& r) {
 
 PROG_SET_RESULT port_byte_get(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (r.variant != var_h068_d && r.variant != var_h049) return prog_invalid;
-    if (char_at(rec, 10) != '-') return prog_invalid;
-    const PortRange p = read_ports(rec, reader_of(r.variant));
+    if (!line_dash_at(rec, 10)) return prog_invalid;
+    const PortFields p = read_ports(rec, reader_of(r.variant));
     if (!p.ok) return prog_invalid;
-    const std::uint16_t s = storage_of(r.variant, p.first);
+    const std::uint16_t s = storage_of(r.variant, p.ports.first);
     if (s == 0) return prog_invalid;
     const std::uint8_t v = r.variant == var_h049 ? bf_get_hi4(h049_byte(s)) : bf_get_u8(h068_d_byte(s, p.sub));
     fld_put_num(rec, v, 2, 10);
@@ -198,20 +186,11 @@ PROG_SET_RESULT prog_get_h167(T_TERM_REC* rec) { return port_byte_get(rec, prog_
 // ---- slot 168 ----
 
 PROG_SET_RESULT prog_set_h168(T_TERM_REC* rec) {
-    std::uint8_t first = invalid8;
-    std::uint8_t last = invalid8;
-    std::uint8_t value_pos = 0;
-    if (char_at(rec, 7) == '-') {
-        first = last = fld_get_line2(rec, shifted(4), 1);
-        value_pos = 8;
-    } else {
-        first = fld_get_line2(rec, shifted(4), 1);
-        if (first != invalid8) last = fld_get_line2(rec, shifted(7), first);
-        value_pos = 10;
-    }
-    const std::uint8_t v = get_u8(rec, value_pos, 1, 0, 1);
-    if (first == invalid8 || last == invalid8 || v == invalid8) return prog_invalid;
-    for (unsigned line = first; line <= last; ++line) {
+    LINE_RANGE lines;
+    if (!line_range_read(rec, LINE_RD_MODEL, lines)) return prog_invalid;
+    const std::uint8_t v = line_value(rec, lines.value_pos, 1);
+    if (v == invalid8) return prog_invalid;
+    for (unsigned line = lines.first; line <= lines.last; ++line) {
         const auto k = static_cast<std::uint8_t>(line - 1);
         bit_set8(rec, k, v, line_bits());
         if (bit_cmp8(k, v, line_bits()) != 0) return prog_differs;
@@ -220,8 +199,7 @@ PROG_SET_RESULT prog_set_h168(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h168(T_TERM_REC* rec) {
-    if (char_at(rec, 7) != '-') return prog_invalid;
-    const std::uint8_t line = fld_get_line2(rec, shifted(4), 1);
+    const std::uint8_t line = line_single_read(rec, LINE_RD_MODEL);
     if (line == invalid8) return prog_invalid;
     fld_put_bit8(rec, static_cast<std::uint8_t>(line - 1), line_bits());
     return prog_ok;
