@@ -45,6 +45,11 @@ inline const std::vector<OptArray>& option_arrays() {
         VQ_OPT_ARRAY(sys_h002_b), VQ_OPT_ARRAY(sys_h016),    VQ_OPT_ARRAY(sys_p0101),   VQ_OPT_ARRAY(sys_p0103),
         VQ_OPT_ARRAY(sys_h015),   VQ_OPT_ARRAY(sys_h018),    VQ_OPT_ARRAY(sys_p0080),   VQ_OPT_ARRAY(sys_h023),
         VQ_OPT_ARRAY(sys_p351),   VQ_OPT_ARRAY(sys_p0205),   VQ_OPT_ARRAY(port_p0205_b),
+        // group records and the tables of slots 162 to 168
+        VQ_OPT_ARRAY(sys_h043_b), VQ_OPT_ARRAY(sys_h163),    VQ_OPT_ARRAY(sys_m030),    VQ_OPT_ARRAY(sys_h110_b),
+        VQ_OPT_ARRAY(sys_p608),   VQ_OPT_ARRAY(sys_p9415),   VQ_OPT_ARRAY(sys_p9282),   VQ_OPT_ARRAY(sys_p9283),
+        VQ_OPT_ARRAY(sys_h039_b), VQ_OPT_ARRAY(sys_p121),    VQ_OPT_ARRAY(sys_h132_c),  VQ_OPT_ARRAY(sys_h166),
+        VQ_OPT_ARRAY(sys_h166_b), VQ_OPT_ARRAY(sys_p745),    VQ_OPT_ARRAY(sys_p9203),   VQ_OPT_ARRAY(sys_p260),
     };
     return arrays;
 }
