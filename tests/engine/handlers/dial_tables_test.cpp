@@ -27,11 +27,11 @@ std::vector<std::uint8_t> packed(const std::string& digits, std::size_t places) 
 }
 
 // The diffs that writing `bytes` at array[at..] over `before` gives.
-std::vector<ImageDiff> diffs(const char* array, std::size_t at, const std::vector<std::uint8_t>& before,
+std::vector<ImageByte> diffs(const char* array, std::size_t at, const std::vector<std::uint8_t>& before,
                              const std::vector<std::uint8_t>& bytes) {
-    std::vector<ImageDiff> out;
+    std::vector<ImageByte> out;
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (before[i] != bytes[i]) out.push_back({array, at + i, before[i], bytes[i]});
+        if (before[i] != bytes[i]) out.push_back({array, at + i, bytes[i]});
     return out;
 }
 
@@ -122,7 +122,7 @@ TEST_P(DialTables, EntriesBeyondTheTableAreRefused) {
         EXPECT_EQ(key("*" + p + "0012#"), "--P");  // entry 0 with a number
         EXPECT_EQ(key("*" + p + two(t.entries + 1) + "#"), "--P");
         EXPECT_EQ(key("*" + p + "00#"), "--P");  // GET of entry 0
-        EXPECT_TRUE(snap.unchanged());
+        EXPECT_TRUE(snap.changes().empty());
     }
 }
 
@@ -135,8 +135,8 @@ TEST_P(DialTables, ClearFormsEmptyTheirRecords) {
         std::memset(t.data, 0xFF, t.size);
         const ImageSnapshot snap;
         EXPECT_EQ(key("*" + p + "03" + t.clear_one + "#"), p + "=03-" + t.clear_one + "P");
-        std::vector<ImageDiff> want;
-        for (std::size_t i = 0; i < t.cleared; ++i) want.push_back({t.array, t.first + 2 * t.stride + i, 0xFF, 0});
+        std::vector<ImageByte> want;
+        for (std::size_t i = 0; i < t.cleared; ++i) want.push_back({t.array, t.first + 2 * t.stride + i, 0});
         EXPECT_EQ(snap.changes(), want);
         EXPECT_EQ(key("*" + p + "03#"), p + "=03-c");
 
@@ -144,9 +144,9 @@ TEST_P(DialTables, ClearFormsEmptyTheirRecords) {
         want.clear();
         for (int n = 1; n <= t.entries; ++n)
             for (std::size_t i = 0; i < t.cleared; ++i)
-                if (n != 3) want.push_back({t.array, t.first + t.stride * (n - 1) + i, 0xFF, 0});
-        EXPECT_EQ(snap.changes().size(), want.size() + t.cleared);
-        for (const ImageDiff& d : want) EXPECT_EQ(t.data[d.at], 0) << d;
+                if (n != 3) want.push_back({t.array, t.first + t.stride * (n - 1) + i, 0});
+        EXPECT_EQ(snap.changes(4096).size(), want.size() + t.cleared);
+        for (const ImageByte& d : want) EXPECT_EQ(t.data[d.at], 0) << d;
         std::memset(t.data, 0, t.size);
     }
 }
@@ -239,7 +239,7 @@ TEST_F(ImageTest, CharactersOutsideTheDialCodingAreRefused) {
     for (const char* line : {"0089=01-12*4", "142=02-1A", "9306=1-12*4", "272=01-9 x"}) {
         EXPECT_EQ(dispatch_set(line), prog_invalid) << line;
     }
-    EXPECT_TRUE(snap.unchanged());
+    EXPECT_TRUE(snap.changes().empty());
     EXPECT_EQ(dispatch_set("0089=01-12#4"), prog_ok);  // '#' belongs to the coding
 }
 
@@ -257,7 +257,7 @@ TEST_F(ImageTest, VariantsWithoutATable) {
         EXPECT_EQ(dial_table_get(rec, r), variant == 4 ? prog_ok : prog_invalid);
         EXPECT_EQ(rec->write_pos, 7);
     }
-    EXPECT_TRUE(snap.unchanged());
+    EXPECT_TRUE(snap.changes().empty());
 }
 
 // ---- slot 108 (9306) ----
@@ -265,7 +265,7 @@ TEST_F(ImageTest, VariantsWithoutATable) {
 TEST_P(DialTables, Programme9306) {
     const ImageSnapshot snap;
     EXPECT_EQ(key("*930685813#"), "9306=8-5813P");
-    EXPECT_EQ(snap.changes(), (std::vector<ImageDiff>{{"sys_opt_f", 62, 0, 0x58}, {"sys_opt_f", 63, 0, 0x13}}));
+    EXPECT_EQ(snap.changes(), (std::vector<ImageByte>{{"sys_opt_f", 62, 0x58}, {"sys_opt_f", 63, 0x13}}));
     EXPECT_EQ(key("*93068#"), "9306=8-5813c");
     EXPECT_EQ(key("*9306812#"), "9306=8-12P");
     EXPECT_EQ(key("*93068#"), "9306=8-12c");
@@ -313,14 +313,14 @@ TEST_F(ImageTest, Slot105) {
     const ImageSnapshot snap;
     for (const char* line : {"999=06-12", "999=00-12", "999=00-B", "999=02-1B", "999=02-A", "999=02-*"})
         EXPECT_EQ(direct_set(prog_set_h105, line), prog_invalid) << line;
-    EXPECT_TRUE(snap.unchanged());
+    EXPECT_TRUE(snap.changes().empty());
 
     EXPECT_EQ(direct_set(prog_set_h105, "999=02-B"), prog_ok);
     EXPECT_EQ(direct_set(prog_set_h105, "999=03-0"), prog_ok);
-    EXPECT_EQ(snap.changes(), (std::vector<ImageDiff>{{"sys_h017", 39, 0x58, 0},
-                                                        {"sys_h017", 40, 0x13, 0},
-                                                        {"sys_h017", 41, 0x58, 0},
-                                                        {"sys_h017", 42, 0x13, 0}}));
+    EXPECT_EQ(snap.changes(), (std::vector<ImageByte>{{"sys_h017", 39, 0},
+                                                        {"sys_h017", 40, 0},
+                                                        {"sys_h017", 41, 0},
+                                                        {"sys_h017", 42, 0}}));
     EXPECT_EQ(direct_set(prog_set_h105, "999=00-0"), prog_ok);
     for (int b = 37; b <= 46; ++b) EXPECT_EQ(sys_h017[b], 0) << b;
 }
@@ -362,7 +362,7 @@ TEST_F(Slot125, RefusedLinesChangeNothing) {
     for (const char* line : {"999=05-1", "999=05-123", "999=05-234", "999=17-12", "999=05-81", "999=05-9",
                              "999=00-12", "999=05-01", "999=05-", "999=05-12*"})
         EXPECT_EQ(direct_set(prog_set_h125, line), prog_invalid) << line;
-    EXPECT_TRUE(snap.unchanged());
+    EXPECT_TRUE(snap.changes().empty());
     std::string shown;
     EXPECT_EQ(direct_get(prog_get_h125, "999=00-", shown), prog_invalid);
     EXPECT_EQ(direct_get(prog_get_h125, "999=17-", shown), prog_invalid);

@@ -52,7 +52,7 @@ struct RoundTrip {
     const char* set_reply;
     const char* get_keys;
     const char* get_reply;
-    std::vector<ImageDiff> diffs;
+    std::vector<ImageByte> diffs;
 };
 
 // One port of each programme: the line answered, the bytes written, the value
@@ -62,33 +62,33 @@ struct RoundTrip {
 const std::vector<RoundTrip>& round_trips() {
     static const std::vector<RoundTrip> cases = {
         {"*9524801#5411#", "9524=801,-54,1,1P", "*9524801##", "9524=801,-54,1,1c",
-         {{"sys_h138_b", 26, 0, 54}, {"sys_h138_b", 164, 0, 0x30}}},
-        {"*9529801#1#", "9529=801,-1P", "*9529801##", "9529=801,-1c", {{"sys_h072", 14, 0, 0x01}}},
-        {"*9442801#1#", "9442=801,-1P", "*9442801##", "9442=801,-1c", {{"sys_h072", 14, 0x01, 0x05}}},
-        {"*419105#31#", "419=105,-3,1P", "*419105##", "419=105,-3,1c", {{"port_cfg", 4 * 44 + 42, 0, 0x05}}},
+         {{"sys_h138_b", 26, 54}, {"sys_h138_b", 164, 0x30}}},
+        {"*9529801#1#", "9529=801,-1P", "*9529801##", "9529=801,-1c", {{"sys_h072", 14, 0x01}}},
+        {"*9442801#1#", "9442=801,-1P", "*9442801##", "9442=801,-1c", {{"sys_h072", 14, 0x05}}},
+        {"*419105#31#", "419=105,-3,1P", "*419105##", "419=105,-3,1c", {{"port_cfg", 4 * 44 + 42, 0x05}}},
         {"*726105123456#", "726=105-123456P", "*726105#", "726=105-123456c",
-         {{"port_m060", 96, 0, 0x12}, {"port_m060", 97, 0, 0x34}, {"port_m060", 98, 0, 0x56}}},
-        {"*9462105#064#", "9462=105,-064P", "*9462105##", "9462=105,-064c", {{"port_h068", 37, 0, 64}}},
-        {"*122105#3#", "122=105,-3P", "*122105##", "122=105,-3-0c", {{"port_h068", 38, 0, 3}}},
-        {"*737105#41#", "737=105,-4,1P", "*737105##", "737=105,-4,1c", {{"port_m051", 4 * 18 + 16, 0, 0x41}}},
+         {{"port_m060", 96, 0x12}, {"port_m060", 97, 0x34}, {"port_m060", 98, 0x56}}},
+        {"*9462105#064#", "9462=105,-064P", "*9462105##", "9462=105,-064c", {{"port_h068", 37, 64}}},
+        {"*122105#3#", "122=105,-3P", "*122105##", "122=105,-3-0c", {{"port_h068", 38, 3}}},
+        {"*737105#41#", "737=105,-4,1P", "*737105##", "737=105,-4,1c", {{"port_m051", 4 * 18 + 16, 0x41}}},
         {"*02191050#", "0219=105-0P", "*0219105#", "0219=105-,c",
-         {{"sys_h138_f", 20, 0, 255}, {"sys_h138_f", 21, 0, 255}, {"sys_h138_f", 22, 0, 255},
-          {"sys_h138_f", 23, 0, 255}, {"sys_h138_f", 24, 0, 255}}},
+         {{"sys_h138_f", 20, 255}, {"sys_h138_f", 21, 255}, {"sys_h138_f", 22, 255},
+          {"sys_h138_f", 23, 255}, {"sys_h138_f", 24, 255}}},
         {"*9449801#0305#", "9449=801,,03-05P", "*9449801#03#", "9449=801,,03-05c",
-         {{"port_p9449", 448 * 6 + 1, 0, 0x05}}},
-        {"*881105#11#", "881=105,-1,1P", "*881105##", "881=105,-1,1c", {{"port_h068_g", 16, 0, 0x0C}}},
-        {"*882105#01#", "882=105,-0,1P", "*882105##", "882=105,-0,1c", {{"port_h068_g", 16, 0x0C, 0x0E}}},
-        {"*883105#38#", "883=105,-3,8P", "*883105##", "883=105,-3,8c", {{"port_h068_g", 17, 0, 0x83}}},
-        {"*139105#11#", "139=105,-1,1P", "*139105##", "139=105,-1,1c", {{"port_m051", 72, 0, 0x01}}},
-        {"*9491501#3#", "9491=501,-3P", "*9491501##", "9491=501,-3c", {{"port_p9491", 256, 0, 3}}},
-        {"*867501#1#", "867=501,-1P", "*867501##", "867=501,-1c", {{"port_m051", 256 * 18 + 2, 0, 0x08}}},
-        {"*9290105#123#", "9290=105,-1,2,3P", "*9290105##", "9290=105,-1,2,3c", {{"port_p9290", 4, 0, 0x39}}},
-        {"*9291105#35#", "9291=105,,3-5P", "*9291105#3#", "9291=105,,3-5c", {{"port_p9291", 34, 0, 0x05}}},
+         {{"port_p9449", 448 * 6 + 1, 0x05}}},
+        {"*881105#11#", "881=105,-1,1P", "*881105##", "881=105,-1,1c", {{"port_h068_g", 16, 0x0C}}},
+        {"*882105#01#", "882=105,-0,1P", "*882105##", "882=105,-0,1c", {{"port_h068_g", 16, 0x0E}}},
+        {"*883105#38#", "883=105,-3,8P", "*883105##", "883=105,-3,8c", {{"port_h068_g", 17, 0x83}}},
+        {"*139105#11#", "139=105,-1,1P", "*139105##", "139=105,-1,1c", {{"port_m051", 72, 0x01}}},
+        {"*9491501#3#", "9491=501,-3P", "*9491501##", "9491=501,-3c", {{"port_p9491", 256, 3}}},
+        {"*867501#1#", "867=501,-1P", "*867501##", "867=501,-1c", {{"port_m051", 256 * 18 + 2, 0x08}}},
+        {"*9290105#123#", "9290=105,-1,2,3P", "*9290105##", "9290=105,-1,2,3c", {{"port_p9290", 4, 0x39}}},
+        {"*9291105#35#", "9291=105,,3-5P", "*9291105#3#", "9291=105,,3-5c", {{"port_p9291", 34, 0x05}}},
         {"*9292105#300#", "9292=105,-300P", "*9292105##", "9292=105,-300c",
-         {{"port_p9292", 8, 0, 0x2C}, {"port_p9292", 9, 0, 0x01}}},
-        {"*9287105#32#", "9287=105,-3,2P", "*9287105##", "9287=105,-3,2c", {{"port_m051", 73, 0, 0xB0}}},
-        {"*9288501#45#", "9288=501,,4-5P", "*9288501#4#", "9288=501,,4-5c", {{"port_p9288", 3, 0, 0x50}}},
-        {"*9288105#45#", "9288=105,,4-5P", "*9288105#4#", "9288=105,,4-5c", {{"port_p9291", 35, 0, 0x50}}},
+         {{"port_p9292", 8, 0x2C}, {"port_p9292", 9, 0x01}}},
+        {"*9287105#32#", "9287=105,-3,2P", "*9287105##", "9287=105,-3,2c", {{"port_m051", 73, 0xB0}}},
+        {"*9288501#45#", "9288=501,,4-5P", "*9288501#4#", "9288=501,,4-5c", {{"port_p9288", 3, 0x50}}},
+        {"*9288105#45#", "9288=105,,4-5P", "*9288105#4#", "9288=105,,4-5c", {{"port_p9291", 35, 0x50}}},
     };
     return cases;
 }
@@ -115,7 +115,7 @@ TEST_P(PortValues, ReadOnlyProgrammes) {
     const ImageSnapshot snap;
     EXPECT_EQ(dispatch_set("288=801-1"), prog_invalid);
     EXPECT_EQ(dispatch_set("9499=801-1"), prog_invalid);
-    EXPECT_TRUE(snap.unchanged());
+    EXPECT_TRUE(snap.changes().empty());
 }
 
 TEST_P(PortValues, RefusedLinesChangeNothing) {
@@ -150,7 +150,7 @@ TEST_P(PortValues, RefusedLinesChangeNothing) {
     };
     const ImageSnapshot snap;
     for (const char* keys : lines) EXPECT_EQ(key(keys), "--P") << keys;
-    EXPECT_TRUE(snap.unchanged()) << ::testing::PrintToString(snap.changes(10));
+    EXPECT_TRUE(snap.changes().empty()) << ::testing::PrintToString(snap.changes(10));
     for (std::size_t i = 0; i < sizeof member_flags; ++i) EXPECT_EQ((&member_flags[0][0])[i], 0);
 }
 
@@ -178,7 +178,7 @@ TEST_F(ImageTest, TheDispatchRefusesVariantsWithoutARoutine) {
     rec->write_pos = 9;
     for (std::uint8_t v : {0, 1, 21, 47, 255}) EXPECT_EQ(h138_get_variant(rec, v), prog_invalid) << int(v);
     EXPECT_EQ(rec->write_pos, 9);
-    EXPECT_TRUE(snap.unchanged());
+    EXPECT_TRUE(snap.changes().empty());
 }
 
 TEST_P(PortValues, ModesWidenTheRangeOf419And139) {
@@ -243,8 +243,8 @@ TEST_P(PortValues, PortsWithoutAKeyPatternAreSkipped) {
         SCOPED_TRACE(c.keys);
         const ImageSnapshot snap;
         EXPECT_EQ(key(c.keys).back(), 'P');
-        std::vector<ImageDiff> want;
-        for (std::size_t r : {0, 1, 3, 4}) want.push_back({c.array, r * c.rec_size + c.at, 0, c.value});
+        std::vector<ImageByte> want;
+        for (std::size_t r : {0, 1, 3, 4}) want.push_back({c.array, r * c.rec_size + c.at, c.value});
         EXPECT_EQ(snap.changes(), want);
         for (std::size_t r = 0; r < 5; ++r) c.data[r * c.rec_size + c.at] = 0;
     }
@@ -283,9 +283,9 @@ TEST_P(PortValues, MappedRangesSkipPortsTheModelLacks) {
     prog_digit_shift = 0;
     const ImageSnapshot snap;
     EXPECT_EQ(prog_set_h138_v34(rec), prog_ok);
-    std::vector<ImageDiff> want;
+    std::vector<ImageByte> want;
     for (std::size_t index = 56; index <= 65; ++index)
-        if (large() || index == 56 || index == 65) want.push_back({"port_p9491", index - 1, 0, 0x10});
+        if (large() || index == 56 || index == 65) want.push_back({"port_p9491", index - 1, 0x10});
     EXPECT_EQ(snap.changes(), want);
     prog_line_set_text(rec, "999=201,-");
     rec->write_pos = 9;
@@ -300,9 +300,9 @@ TEST_P(PortValues, RangeFormsWithoutTheClosingDash) {
     for (const char* line : {"9529=801,802,1", "9442=801,802,1", "737=101,105,4,1", "881=101,105,1,1",
                              "882=101,105,1,1", "883=101,105,3,8", "139=101,105,1,1", "9449=801,802,03,05"})
         EXPECT_EQ(dispatch_set(line), prog_invalid) << line;
-    EXPECT_TRUE(snap.unchanged());
+    EXPECT_TRUE(snap.changes().empty());
     EXPECT_EQ(dispatch_set("419=101,102,3,1"), prog_ok);
-    EXPECT_EQ(snap.changes(), (std::vector<ImageDiff>{{"port_cfg", 42, 0, 0x05}, {"port_cfg", 44 + 42, 0, 0x05}}));
+    EXPECT_EQ(snap.changes(), (std::vector<ImageByte>{{"port_cfg", 42, 0x05}, {"port_cfg", 44 + 42, 0x05}}));
 }
 
 TEST_P(PortValues, Programme9462TakesEveryByteBut63) {
@@ -332,7 +332,7 @@ TEST_P(PortValues, Programme726ClearsOneOrEveryNumber) {
     EXPECT_EQ(key("*726105#"), "726=105-c");
     const ImageSnapshot snap;
     EXPECT_EQ(dispatch_set("726=105-12*4"), prog_invalid);
-    EXPECT_TRUE(snap.unchanged());
+    EXPECT_TRUE(snap.changes().empty());
 }
 
 TEST_P(PortValues, Programme9449HoldsAValueInOneSlotOnly) {
@@ -377,7 +377,7 @@ TEST_P(PortValues, Programme0105MarksMembers) {
     EXPECT_EQ(key("*01055015050#"), "0105=501,505-0P");
     for (std::size_t i = 0; i < sizeof member_flags; ++i) EXPECT_EQ((&member_flags[0][0])[i], 0);
     EXPECT_EQ(key("*01055015051#"), "0105=501,505-1P");
-    EXPECT_TRUE(snap.unchanged());
+    EXPECT_TRUE(snap.changes().empty());
     for (int pos = 8; pos <= 12; ++pos) EXPECT_EQ(member_flags[0][pos], 1) << pos;
     EXPECT_EQ(member_flags[0][13], 0);
     port_h068_e[256 * 5 + 4] = 0x01;
