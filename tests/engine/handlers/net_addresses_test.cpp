@@ -13,6 +13,7 @@
 #include "engine/ports_ip.h"
 #include "image/image.h"
 #include "tests/engine/handlers/image_snapshot.h"
+#include "tests/engine/handlers/line_call.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -49,7 +50,7 @@ std::uint8_t* server_rec(int n) { return net_h195 + 5120 + 6 * (n - 1); }
 void expect_refused(const std::string& line) {
     const ImageSnapshot before;
     EXPECT_EQ(key(line), "--P") << line;
-    EXPECT_EQ(before.changes(), std::vector<OptDiff>{}) << line;
+    EXPECT_EQ(before.changes(), std::vector<ImageByte>{}) << line;
 }
 
 // ---- round trips: the first and the last entry of every table ----
@@ -405,48 +406,45 @@ TEST_P(NetAddr, HubAddressesAreShownFirstOctetFirst) {
 
 // ---- variants without a programme, and unknown variants ----
 
-struct LineRun {
-    PROG_SET_RESULT result;
-    std::string appended;
-};
-template <typename Handler>
-LineRun run(Handler handler, const T_PROG_REC& r, const std::string& text) {
-    T_TERM_REC* rec = term_rec_of(1);
-    prog_line_set_text(rec, text);
-    rec->write_pos = static_cast<std::uint8_t>(text.size());
-    prog_digit_shift = 0;
-    const PROG_SET_RESULT result = handler(rec, r);
-    return {result, std::string(rec->prog_line + text.size(), rec->write_pos - text.size())};
-}
-T_PROG_REC value_rec(std::uint8_t slot, std::uint8_t variant) {
-    return T_PROG_REC{0, 0x01, {0x1C, 0, 0, 0, 0, 0}, 0, slot, variant, 0, 0};
+std::string get_of(PROG_SET_RESULT (*core)(T_TERM_REC*, const T_PROG_REC&), const T_PROG_REC& r,
+                   PROG_SET_RESULT* result = nullptr) {
+    PROG_SET_RESULT res = 0;
+    std::string out = line_get(core, r, "999=", res);
+    if (result != nullptr) *result = res;
+    return out;
 }
 
 TEST_P(NetAddr, VariantsWithoutProgramme) {
-    EXPECT_EQ(run(ip_addr_set_h195, value_rec(195, 10), "999=010000000010").result, prog_ok);
+    EXPECT_EQ(line_set(ip_addr_set_h195, variant_rec(195, 10), "999=010000000010"), prog_ok);
     EXPECT_EQ(bytes4(sys_h083_words + 738), (std::vector<int>{10, 0, 0, 10}));
-    EXPECT_EQ(run(ip_addr_get_h195, value_rec(195, 10), "999=").appended, "010000000010");
-    EXPECT_EQ(run(ip_addr_set_h195, value_rec(195, 13), "999=010000000013").result, prog_ok);
+    EXPECT_EQ(get_of(ip_addr_get_h195, variant_rec(195, 10)), "010000000010");
+    EXPECT_EQ(line_set(ip_addr_set_h195, variant_rec(195, 13), "999=010000000013"), prog_ok);
     EXPECT_EQ(bytes4(sys_h195 + 16), (std::vector<int>{10, 0, 0, 13}));
-    EXPECT_EQ(run(ip_addr_get_h195, value_rec(195, 13), "999=").appended, "010000000013");
-    EXPECT_EQ(run(ip_addr_set_h195, value_rec(195, 13), "999=0").result, prog_ok);
-    EXPECT_EQ(run(ip_addr_get_h195, value_rec(195, 13), "999=").appended, "");
+    EXPECT_EQ(get_of(ip_addr_get_h195, variant_rec(195, 13)), "010000000013");
+    EXPECT_EQ(line_set(ip_addr_set_h195, variant_rec(195, 13), "999=0"), prog_ok);
+    EXPECT_EQ(get_of(ip_addr_get_h195, variant_rec(195, 13)), "");
     const ImageSnapshot before;
+    PROG_SET_RESULT result = 0;
     for (std::uint8_t v : {0, 4, 9, 12, 15, 200}) {  // 12 (9407) is read only
-        EXPECT_EQ(run(ip_addr_set_h195, value_rec(195, v), "999=010000000001").result, prog_invalid) << int(v);
-        EXPECT_EQ(run(ip_addr_get_h195, value_rec(195, v), "999=").result, prog_invalid) << int(v);
+        EXPECT_EQ(line_set(ip_addr_set_h195, variant_rec(195, v), "999=010000000001"), prog_invalid) << int(v);
+        get_of(ip_addr_get_h195, variant_rec(195, v), &result);
+        EXPECT_EQ(result, prog_invalid) << int(v);
     }
     for (std::uint8_t v : {0, 1, 5, 200}) {
-        EXPECT_EQ(run(dhcp_set_h198, value_rec(198, v), "999=010000000001").result, prog_invalid) << int(v);
-        EXPECT_EQ(run(dhcp_get_h198, value_rec(198, v), "999=").result, prog_invalid) << int(v);
+        EXPECT_EQ(line_set(dhcp_set_h198, variant_rec(198, v), "999=010000000001"), prog_invalid) << int(v);
+        get_of(dhcp_get_h198, variant_rec(198, v), &result);
+        EXPECT_EQ(result, prog_invalid) << int(v);
     }
-    EXPECT_EQ(before.changes(), std::vector<OptDiff>{});
+    EXPECT_EQ(before.changes(), std::vector<ImageByte>{});
 }
 
 // ---- slot 197: rows that nothing writes ----
 
-LineRun h197(const char* text) {
-    return run([](T_TERM_REC* rec, const T_PROG_REC&) { return prog_get_h197(rec); }, value_rec(197, 0), text);
+std::string h197(const char* line, PROG_SET_RESULT* result = nullptr) {
+    PROG_SET_RESULT res = 0;
+    std::string out = line_get(no_rec<prog_get_h197>, variant_rec(197, 0), line, res);
+    if (result != nullptr) *result = res;
+    return out;
 }
 
 TEST_P(NetAddr, Slot197ShowsItsRows) {
@@ -457,11 +455,14 @@ TEST_P(NetAddr, Slot197ShowsItsRows) {
     row4[0] = 0x30 | 0x07;
     wr16(row4 + 2, 1);
     h197_rows[0] = 0xFF;  // row 0 is never shown
-    EXPECT_EQ(h197("999=1-").appended, "501,1,46,5");
-    EXPECT_EQ(h197("999=4-").appended, "101,0,89,7");
-    EXPECT_EQ(h197("999=2-").appended, "000,0,00,0");
-    EXPECT_EQ(h197("999=0-").result, prog_invalid);
-    EXPECT_EQ(h197("999=5-").result, prog_invalid);
+    EXPECT_EQ(h197("999=1-"), "501,1,46,5");
+    EXPECT_EQ(h197("999=4-"), "101,0,89,7");
+    EXPECT_EQ(h197("999=2-"), "000,0,00,0");
+    for (const char* line : {"999=0-", "999=5-"}) {
+        PROG_SET_RESULT result = 0;
+        h197(line, &result);
+        EXPECT_EQ(result, prog_invalid) << line;
+    }
 }
 
 // ---- slot 198: the DHCP server ----

@@ -12,6 +12,7 @@
 #include "engine/keyin.h"
 #include "image/image.h"
 #include "tests/engine/handlers/image_snapshot.h"
+#include "tests/engine/handlers/line_call.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ std::uint8_t* board_port(int i) { return net_h195 + 5168 + 6 * i + 4; }
 void expect_refused(const std::string& line) {
     const ImageSnapshot before;
     EXPECT_EQ(key(line), "--P") << line;
-    EXPECT_EQ(before.changes(), std::vector<OptDiff>{}) << line;
+    EXPECT_EQ(before.changes(), std::vector<ImageByte>{}) << line;
 }
 
 // ---- round trips: every programme, the first and the last entry ----
@@ -242,40 +243,31 @@ TEST_P(NetPorts, ChannelAndBoardPortsDiffer) {
 
 // ---- variants without a programme, and unknown variants ----
 
-struct LineRun {
-    PROG_SET_RESULT result;
-    std::string appended;
-};
-template <typename Handler>
-LineRun run(Handler handler, const T_PROG_REC& r, const std::string& text) {
-    T_TERM_REC* rec = term_rec_of(1);
-    prog_line_set_text(rec, text);
-    rec->write_pos = static_cast<std::uint8_t>(text.size());
-    prog_digit_shift = 0;
-    const PROG_SET_RESULT result = handler(rec, r);
-    return {result, std::string(rec->prog_line + text.size(), rec->write_pos - text.size())};
-}
-T_PROG_REC port_rec(std::uint8_t slot, std::uint8_t variant) {
-    return T_PROG_REC{0, 0x01, {0x55, 0, 0, 0, 0, 0}, 0, slot, variant, 0, 0};
+PROG_SET_RESULT get_result(PROG_SET_RESULT (*core)(T_TERM_REC*, const T_PROG_REC&), std::uint8_t slot,
+                           std::uint8_t variant, const char* line) {
+    PROG_SET_RESULT result = 0;
+    line_get(core, variant_rec(slot, variant), line, result);
+    return result;
 }
 
 TEST_P(NetPorts, VariantsWithoutProgramme) {
-    EXPECT_EQ(run(net_port_set_h196, port_rec(196, 10), "999=43210").result, prog_ok);
+    PROG_SET_RESULT result = 0;
+    EXPECT_EQ(line_set(net_port_set_h196, variant_rec(196, 10), "999=43210"), prog_ok);
     EXPECT_EQ(rd16(sys_h083_words + 742), 43210);
-    EXPECT_EQ(run(net_port_get_h196, port_rec(196, 10), "999=").appended, "43210");
-    EXPECT_EQ(run(net_port_set_h196, port_rec(196, 12), "999=43211").result, prog_ok);
+    EXPECT_EQ(line_get(net_port_get_h196, variant_rec(196, 10), "999=", result), "43210");
+    EXPECT_EQ(line_set(net_port_set_h196, variant_rec(196, 12), "999=43211"), prog_ok);
     EXPECT_EQ(rd16(sys_h195 + 20), 43211);
-    EXPECT_EQ(run(net_port_get_h196, port_rec(196, 12), "999=").appended, "43211");
+    EXPECT_EQ(line_get(net_port_get_h196, variant_rec(196, 12), "999=", result), "43211");
     const ImageSnapshot before;
     for (std::uint8_t v : {0, 3, 9, 17, 255}) {
-        EXPECT_EQ(run(net_port_set_h196, port_rec(196, v), "999=43212").result, prog_invalid) << int(v);
-        EXPECT_EQ(run(net_port_get_h196, port_rec(196, v), "999=").result, prog_invalid) << int(v);
+        EXPECT_EQ(line_set(net_port_set_h196, variant_rec(196, v), "999=43212"), prog_invalid) << int(v);
+        EXPECT_EQ(get_result(net_port_get_h196, 196, v, "999="), prog_invalid) << int(v);
     }
     for (std::uint8_t v : {0, 1, 5, 255}) {
-        EXPECT_EQ(run(net_port_set_h199, port_rec(199, v), "999=01-43212").result, prog_invalid) << int(v);
-        EXPECT_EQ(run(net_port_get_h199, port_rec(199, v), "999=01-").result, prog_invalid) << int(v);
+        EXPECT_EQ(line_set(net_port_set_h199, variant_rec(199, v), "999=01-43212"), prog_invalid) << int(v);
+        EXPECT_EQ(get_result(net_port_get_h199, 199, v, "999=01-"), prog_invalid) << int(v);
     }
-    EXPECT_EQ(before.changes(), std::vector<OptDiff>{});
+    EXPECT_EQ(before.changes(), std::vector<ImageByte>{});
 }
 
 // ---- the port field of the IP terminals' command text ----
