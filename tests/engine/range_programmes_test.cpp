@@ -14,6 +14,7 @@
 #include "engine/ports_keys.h"
 #include "engine/range_programmes.h"
 #include "image/image.h"
+#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/slot_swap.h"
 
@@ -122,9 +123,9 @@ TEST_P(RangeProgrammes, InvalidConsoleLinesWriteNothing) {
     for (const char* text : {"0013=505,,001-101,102", "0013=000,,001-101,102", "0013=502,501,001-101,102",
                              "0013=501,,000-101,102", "0013=501,,131-101,102", "0013=501,,001-102,101",
                              "0013=501,,001-000,102", "0013=501,,001-101,000", "0013=501,,001-101,999"}) {
-        std::vector<std::uint8_t> before(keyset_buttons_b, keyset_buttons_b + image_size::keyset_buttons_b);
+        const ImageSnapshot before;
         EXPECT_EQ(range_prog_c(line_of(text)), 1) << text;
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), keyset_buttons_b)) << text;
+        EXPECT_TRUE(before.changes().empty()) << text;
     }
 }
 
@@ -182,9 +183,10 @@ TEST_P(RangeProgrammes, ExtensionNumberLength) {
     for (const auto& c : cases) {
         std::memset(port_ext_no, 0, image_size::port_ext_no);
         sys_opt_g[1] = c.variable ? 1 : 0;
+        const ImageSnapshot before;
         EXPECT_EQ(range_prog_d(line_of(c.text)), c.result) << c.text;
         if (c.result == 1) {
-            EXPECT_EQ(ext_no(0), 0) << c.text;
+            EXPECT_TRUE(before.changes().empty()) << c.text;
         }
     }
 }
@@ -227,8 +229,9 @@ TEST_P(RangeProgrammes, PortResetPassesOverThePortsWithoutNumber) {
 
 TEST_P(RangeProgrammes, PortResetOfAnUncheckedLineChangesNothing) {
     for (const char* text : {"0012=000,103,1,1", "0012=103,101,1,1", "0012=101,103,2,1", "0012=101,999,1,1"}) {
+        const ImageSnapshot before;
         range_prog_b(line_of(text));
-        EXPECT_EQ(port_b0_50[3], 0) << text;
+        EXPECT_TRUE(before.changes().empty()) << text;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/handlers/feature_numbers.h"
 #include "engine/keyin.h"
 #include "image/image.h"
+#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -69,7 +70,11 @@ TEST_F(FeatureNumbers, LengthRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         variable_length(c.variable);
+        const ImageSnapshot before;
         EXPECT_EQ(key(c.keys), c.line);
+        if (std::string(c.line) == "--P") {
+            EXPECT_TRUE(before.changes().empty());
+        }
     }
     EXPECT_EQ(feature(500), 0x1C00);  // the last store: '1', '#'
     EXPECT_EQ(feature(805), 0x1200);

@@ -11,6 +11,7 @@
 #include "engine/keyin.h"
 #include "image/image.h"
 #include "tests/engine/handlers/direct_call.h"
+#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -44,7 +45,9 @@ protected:
 };
 
 TEST_F(KeyPositions, PatternBitOfACodeStaysWhileAKeyHoldsIt) {
+    const ImageSnapshot clean;
     EXPECT_EQ(key("*36203101" "05#"), "362=03,101-05P");
+    EXPECT_EQ(clean.changes(), (std::vector<ImageByte>{{"keycode_users", 40, 8}, {"keypos_p362", 576, 5}}));
     EXPECT_EQ(key("*36203102" "05#"), "362=03,102-05P");
     EXPECT_EQ(code_of(3, 37), 5);
     EXPECT_EQ(code_of(3, 38), 5);
@@ -126,6 +129,18 @@ TEST_F(KeyPositions, KeyPositionKeptInOneUse) {
         std::memset(keypos_p362 + 180 * 3, 0, 180);
         std::memset(keypos_p652 + 180 * 3, 0, 180);
         std::memset(keypos_p652_b + 180 * 3, 0, 180);
+    }
+}
+
+TEST_F(KeyPositions, RefusedLinesLeaveTheImage) {
+    occupy_101_of_3();
+    const ImageSnapshot before;
+    for (const char* line : {"*36203000" "05#", "*36203101" "97#", "*36249101" "05#", "*36203137" "05#",
+                             "*65503001" "01#", "*65503251" "01#", "*65503041" "37#", "*65203101" "33#",
+                             "*65203000" "07#", "*65303101" "97#", "*65300101" "07#", "*91860149" "1#",
+                             "*91860102" "2#", "*36203000#", "*6550300#", "*65203000#", "*91860100#"}) {
+        EXPECT_EQ(key(line), "--P") << line;
+        EXPECT_TRUE(before.changes().empty()) << line;
     }
 }
 
