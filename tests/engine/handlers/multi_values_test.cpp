@@ -82,7 +82,7 @@ const char* const refused_lines[] = {
 
 TEST_P(MultiValues, RefusedLinesChangeNothing) {
     for (std::uint8_t* a : {trunk_h120, sys_p894, sys_opt_k, sys_p0098, sys_h008, sys_h043_c, sys_p9414})
-        for (const OptArray& w : whole_image_arrays())
+        for (const ImageArrayRef& w : image_array_refs())
             if (w.data == a) std::memset(a, 0xA5, w.size);
     for (const char* keys : refused_lines) expect_refused(keys);
 }
@@ -90,7 +90,7 @@ TEST_P(MultiValues, RefusedLinesChangeNothing) {
 TEST_P(MultiValues, Programme654RangeSetsEveryLine) {
     const ImageSnapshot before;
     EXPECT_EQ(term_key_line("*654059601020399#"), "654=05,96-01,02,03,99P");
-    EXPECT_EQ(before.changes().size(), 92u * 4u);
+    EXPECT_EQ(before.changes(1000).size(), 92u * 4u);
     for (std::size_t t = 1; t <= 96; ++t) {
         const std::uint8_t* r = trunk_h120 + (t - 1) * 20;
         const bool in = t >= 5;
@@ -112,7 +112,7 @@ TEST_P(MultiValues, Programme894RangeSkipsMissingPorts) {
     const ImageSnapshot before;
     EXPECT_EQ(term_key_line("*8941012015678#"), "894=101,201-5,6,7,8P");
     const std::size_t ports = large(GetParam()) ? 65 : 57;  // 101..164 or 101..156, then 201
-    EXPECT_EQ(before.changes().size(), ports * 4);
+    EXPECT_EQ(before.changes(1000).size(), ports * 4);
     EXPECT_EQ(term_key_line("*894201##"), "894=201,-5,6,7,8c");
     EXPECT_EQ(term_key_line("*894156##"), "894=156,-5,6,7,8c");
     if (large(GetParam())) {

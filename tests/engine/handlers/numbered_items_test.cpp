@@ -99,7 +99,7 @@ const char* const refused_lines[] = {
 
 TEST_P(NumberedItems, RefusedLinesChangeNothing) {
     // Every byte the slots write holds a pattern that no refused line may touch.
-    for (const OptArray& a : whole_image_arrays())
+    for (const ImageArrayRef& a : image_array_refs())
         if (std::string_view(a.name).starts_with("sys_opt_") || std::string_view(a.name).starts_with("sys_h03") ||
             std::string_view(a.name) == "sys_p656" || std::string_view(a.name) == "sys_p727" ||
             std::string_view(a.name) == "sys_p9310")
@@ -210,12 +210,10 @@ TEST_F(ImageTest, Programme9504ClearsTheCounters) {
     EXPECT_EQ(term_key_line("*9504#"), "9504=524246908c");
     const ImageSnapshot before;
     EXPECT_EQ(term_key_line("*9504000000000#"), "9504=000000000P");
-    std::vector<ImageByte> cleared;
-    for (const OptDiff& d : before.changes()) cleared.push_back({d.array, d.at, d.after});
     std::vector<ImageByte> want;
-    for (std::size_t i : {0, 1, 2, 3, 4, 5, 6}) want.push_back({"sys_h036_b", i, 0});
     for (std::size_t i : {0, 8, 9, 10, 11, 12, 13, 14}) want.push_back({"sys_h036", i, 0});
-    EXPECT_EQ(cleared, want);
+    for (std::size_t i : {0, 1, 2, 3, 4, 5, 6}) want.push_back({"sys_h036_b", i, 0});
+    EXPECT_EQ(before.changes(), want);
     EXPECT_EQ(term_key_line("*9504#"), "9504=000000000c");
     // Eight zeros are too few: the key entry waits, and the handler refuses the line.
     T_TERM_REC* rec = term_rec_of(1);

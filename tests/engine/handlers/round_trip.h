@@ -8,43 +8,25 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/keyin.h"
 #include "tests/engine/handlers/image_snapshot.h"
 
-// A byte of the image after a store.
-struct ImageByte {
-    std::string array;
-    std::size_t at;
-    std::uint8_t value;
-    bool operator==(const ImageByte&) const = default;
-};
-inline std::ostream& operator<<(std::ostream& os, const ImageByte& b) {
-    return os << b.array << "[" << b.at << "]=" << int(b.value);
-}
-
 struct RoundTrip {
     const char* set_keys;
     const char* set_reply;
     const char* get_keys;
     const char* get_reply;
-    std::vector<ImageByte> bytes;  // every byte the SET changes, with its new value
+    std::vector<ImageByte> bytes;  // every byte the SET changes, with its new value, by array name
 };
-
-inline std::vector<ImageByte> changed_bytes(const ImageSnapshot& before) {
-    std::vector<ImageByte> out;
-    for (const OptDiff& d : before.changes()) out.push_back({d.array, d.at, d.after});
-    return out;
-}
 
 inline void expect_round_trip(const RoundTrip& c) {
     SCOPED_TRACE(c.set_keys);
     const ImageSnapshot before;
     EXPECT_EQ(term_key_line(c.set_keys), c.set_reply);
-    EXPECT_EQ(changed_bytes(before), c.bytes);
+    EXPECT_EQ(before.changes(), c.bytes);
     EXPECT_EQ(term_key_line(c.get_keys), c.get_reply);
 }
 

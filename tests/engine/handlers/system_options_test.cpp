@@ -120,7 +120,7 @@ const char* const refused_lines[] = {
 TEST_P(SystemOptions, RefusedLinesChangeNothing) {
     for (std::uint8_t* a : {sys_opt_a, sys_opt_b, sys_opt_d, sys_opt_e, sys_opt_f, sys_opt_g, sys_opt_h, sys_h110,
                             sys_h110_c, sys_h043_b, sys_h043_c, sys_m038, sys_p748, sys_p9103, sys_p820})
-        for (const OptArray& w : whole_image_arrays())
+        for (const ImageArrayRef& w : image_array_refs())
             if (w.data == a) std::memset(a, 0x40, w.size);  // 9227's exclusion bits clear
     for (const char* keys : refused_lines) expect_refused(keys);
 }
