@@ -123,14 +123,17 @@ constexpr std::uint8_t p611_extra1 = 11;        // sys_opt_b byte 15 takes 1..15
 
 H039_FIELD h039_field(const T_PROG_REC& r) {
     switch (r.variant) {
-    case 1: return {Form::lo4, opt_tbl_b(r.extra1), 0, 15};                                     // 155
-    case 2: return {Form::hi4, opt_tbl_b(r.extra1), r.extra1 == p611_extra1 ? std::uint8_t{1} : std::uint8_t{0}, 15};  // 154, 611
+    case 1: return {Form::lo4, opt_tbl_b(r.extra1), 0, 15};  // 155
+    case 2: {  // 154, 611
+        const std::uint8_t min = r.extra1 == p611_extra1 ? 1 : 0;
+        return {Form::hi4, opt_tbl_b(r.extra1), min, 15};
+    }
     case 3: return {Form::lo4, opt_at<36>(sys_h017), 0, 15};
-    case 4: return {Form::byte, opt_at<20>(sys_h039), 1, 48};                                  // 9115
-    case 5: return {Form::hi4, opt_at<1>(sys_opt_i), 0, 15};                                   // 873
-    case 6: return {Form::lo4, opt_at<2>(sys_h039_d), 1, 12};                                  // 9423
-    case 7: return {Form::byte, opt_at<0>(sys_h039_c), 0, 32};                                 // 9116
-    case 8: return {Form::hi4_minus1, opt_at<5>(sys_opt_g), 1, 16};                            // 9481
+    case 4: return {Form::byte, opt_at<20>(sys_h039), 1, 48};  // 9115
+    case 5: return {Form::hi4, opt_at<1>(sys_opt_i), 0, 15};  // 873
+    case 6: return {Form::lo4, opt_at<2>(sys_h039_d), 1, 12};  // 9423
+    case 7: return {Form::byte, opt_at<0>(sys_h039_c), 0, 32};  // 9116
+    case 8: return {Form::hi4_minus1, opt_at<5>(sys_opt_g), 1, 16};  // 9481
     default: return {};
     }
 }

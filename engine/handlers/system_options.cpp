@@ -6,6 +6,7 @@
 #include "engine/bitfield.h"
 #include "engine/dial.h"
 #include "engine/fields.h"
+#include "engine/handlers/opt_a_records.h"
 #include "engine/key_entry.h"
 #include "engine/port_fields.h"
 #include "image/image.h"
@@ -125,10 +126,6 @@ std::uint8_t read_field(const T_TERM_REC* rec, const Field& f, std::uint8_t min)
 
 // ---- targets ----
 
-constexpr std::size_t opt_a_stride = 58;
-std::uint8_t* opt_a_entry(std::uint8_t e, std::size_t at_byte) { return sys_opt_a + at_byte + opt_a_stride * (e - 1u); }
-static_assert(56 + opt_a_stride * 19 + 51 < image_size::sys_opt_a);
-
 std::uint8_t* h043_c_record(std::uint8_t e) { return sys_h043_c + image_rec::sys_h043_c * (e - 1u); }
 
 // Dial numbers of 16 digits in 8 bytes.
@@ -149,7 +146,9 @@ PROG_SET_RESULT set_mask(std::uint8_t* b, std::uint8_t mask, std::uint8_t value)
     *b = static_cast<std::uint8_t>(value == 1 ? (*b | mask) : (*b & ~mask));
     return verdict((*b & mask) == (value == 1 ? mask : 0));
 }
-void put_mask(T_TERM_REC* rec, const std::uint8_t* b, std::uint8_t mask) { put_digit(rec, (*b & mask) == mask ? 1 : 0); }
+void put_mask(T_TERM_REC* rec, const std::uint8_t* b, std::uint8_t mask) {
+    put_digit(rec, (*b & mask) == mask ? 1 : 0);
+}
 
 PROG_SET_RESULT set_615(const T_TERM_REC* rec, std::uint8_t e, std::uint8_t n) {
     const std::uint8_t pos = at(10);
@@ -204,7 +203,7 @@ PROG_SET_RESULT store(T_TERM_REC* rec, const T_PROG_REC& r, std::uint8_t a, std:
         return verdict(sys_m038[a - 1] == b);
     case v9103: return set_mask(sys_p9103 + (a - 1), r.extra2, b);
     case v9271: {
-        std::uint8_t* p = opt_a_entry(a, 56);
+        std::uint8_t* p = opt_a_rec_byte(a, opt_a_pair_at);
         bf_set_210(b, p);
         return verdict(bf_get_210(p) == b);
     }
@@ -220,12 +219,12 @@ PROG_SET_RESULT store(T_TERM_REC* rec, const T_PROG_REC& r, std::uint8_t a, std:
         bf_set_lo4(b, sys_p820 + a);
         return verdict(bf_get_lo4(sys_p820 + a) == b);
     case v821: {
-        std::uint8_t* p = opt_a_entry(a, 106);
+        std::uint8_t* p = opt_a_rec_byte(a, opt_a_digit_at);
         bf_set_lo4(b, p);
         return verdict(bf_get_lo4(p) == b);
     }
     case v9272: {
-        std::uint8_t* p = opt_a_entry(a, 56);
+        std::uint8_t* p = opt_a_rec_byte(a, opt_a_pair_at);
         bf_set_654(b, p);
         return verdict(bf_get_654(p) == b);
     }
@@ -245,7 +244,7 @@ PROG_SET_RESULT store(T_TERM_REC* rec, const T_PROG_REC& r, std::uint8_t a, std:
     case v0021:
         bit_set8(rec, static_cast<std::uint8_t>(a - 1), b, sys_h110_c);
         return bit_cmp8(static_cast<std::uint8_t>(a - 1), b, sys_h110_c);
-    case v9275: return set_mask(opt_a_entry(a, 107), r.extra2, b);
+    case v9275: return set_mask(opt_a_rec_byte(a, opt_a_mask_at), r.extra2, b);
     case v9227: {
         std::uint8_t* p = sys_opt_f + 11;
         if (b == 1 && a == 1 && (*p & p9227_entry2_bit) != 0) return prog_invalid;
@@ -306,7 +305,7 @@ void render(T_TERM_REC* rec, const T_PROG_REC& r, std::uint8_t a, std::uint8_t b
         break;
     case v314: put_dec2(rec, sys_m038[a - 1]); break;
     case v9103: put_mask(rec, sys_p9103 + (a - 1), r.extra2); break;
-    case v9271: put_digit(rec, bf_get_210(opt_a_entry(a, 56))); break;
+    case v9271: put_digit(rec, bf_get_210(opt_a_rec_byte(a, opt_a_pair_at))); break;
     case v9252: put_digit(rec, bf_get_10(sys_opt_e + 10)); break;
     case v615: fld_put_dialnum(rec, dial_digits, p615_number(a, b)); break;
     case v9307:
@@ -315,8 +314,8 @@ void render(T_TERM_REC* rec, const T_PROG_REC& r, std::uint8_t a, std::uint8_t b
         put_dec2(rec, bf_get_lo4(sys_opt_b + 10));
         break;
     case v820: put_digit(rec, bf_get_lo4(sys_p820 + a)); break;
-    case v821: put_digit(rec, bf_get_lo4(opt_a_entry(a, 106))); break;
-    case v9272: put_digit(rec, bf_get_654(opt_a_entry(a, 56))); break;
+    case v821: put_digit(rec, bf_get_lo4(opt_a_rec_byte(a, opt_a_digit_at))); break;
+    case v9272: put_digit(rec, bf_get_654(opt_a_rec_byte(a, opt_a_pair_at))); break;
     case v9441: put_digit(rec, bf_get_210(sys_h110 + 631 + a)); break;
     case v9113: fld_put_dialnum(rec, dial_digits, p9113_number(a, b)); break;
     case v103:
@@ -325,7 +324,7 @@ void render(T_TERM_REC* rec, const T_PROG_REC& r, std::uint8_t a, std::uint8_t b
         put_digit(rec, bf_get_10(sys_opt_e + 28));
         break;
     case v0021: fld_put_bit8(rec, static_cast<std::uint8_t>(a - 1), sys_h110_c); break;
-    case v9275: put_mask(rec, opt_a_entry(a, 107), r.extra2); break;
+    case v9275: put_mask(rec, opt_a_rec_byte(a, opt_a_mask_at), r.extra2); break;
     case v9227: put_digit(rec, a == 1 ? bf_get_10(sys_opt_f + 11) : bf_get_54(sys_opt_f + 11)); break;
     case v732: put_dec2(rec, sys_opt_d[670 + a]); break;
     case v0621: put_digit(rec, a == 1 ? bf_get_654(sys_opt_h + 27) : bf_get_210(sys_opt_h + 27)); break;
