@@ -165,7 +165,8 @@ TEST_P(TrunkSettings, Slot93DialPairs) {
         EXPECT_EQ(line_set(trunk_dial_set_h093, h093, "999=95,96,4-00,79"), prog_ok);
         Bytes want;
         for (std::size_t t : {94u, 95u})
-            for (std::size_t b = 0; b < 8; ++b) want.push_back({"trunk_h093", 12 * t + b, std::uint8_t(b % 2 ? 0x97 : 0xAA)});
+            for (std::size_t b = 0; b < 8; ++b)
+                want.push_back({"trunk_h093", 12 * t + b, std::uint8_t(b % 2 ? 0x97 : 0xAA)});
         EXPECT_EQ(before.changes(), want);
         EXPECT_EQ(line_get(trunk_dial_get_h093, h093, "999=96,,3-", result), "00,79");
     }
