@@ -35,3 +35,25 @@ std::string call_get(Get get, PROG_SET_RESULT& result) {
     result = get(rec);
     return std::string(rec->prog_line + 4, rec->write_pos - 4);
 }
+
+// Puts a whole line into terminal 1 (a three-digit programme number, so no
+// digit shift) and runs set on it.
+template <typename Set>
+PROG_SET_RESULT call_set_line(Set set, const T_PROG_REC& r, std::string_view line) {
+    T_TERM_REC* rec = term_rec_of(1);
+    prog_line_set_text(rec, line);
+    prog_digit_shift = 0;
+    return set(rec, r);
+}
+
+// Runs get on a whole line with the write position at its end and returns
+// what it appended; result receives the handler's answer.
+template <typename Get>
+std::string call_get_line(Get get, const T_PROG_REC& r, std::string_view line, PROG_SET_RESULT& result) {
+    T_TERM_REC* rec = term_rec_of(1);
+    prog_line_set_text(rec, line);
+    rec->write_pos = static_cast<std::uint8_t>(line.size());
+    prog_digit_shift = 0;
+    result = get(rec, r);
+    return std::string(rec->prog_line + line.size(), rec->write_pos - line.size());
+}

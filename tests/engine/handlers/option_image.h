@@ -37,6 +37,19 @@ inline const std::vector<OptArray>& option_arrays() {
         VQ_OPT_ARRAY(trunk_h120),   VQ_OPT_ARRAY(trunk_h087),   VQ_OPT_ARRAY(trunk_p161),   VQ_OPT_ARRAY(trunk_p410),
         VQ_OPT_ARRAY(trunk_pair_p0601), VQ_OPT_ARRAY(sys_b0_607), VQ_OPT_ARRAY(sys_h102),   VQ_OPT_ARRAY(sys_p287),
         VQ_OPT_ARRAY(sys_h129_b),   VQ_OPT_ARRAY(trunk_h143),
+        // per-port fields over port ranges and per-port one-digit settings
+        VQ_OPT_ARRAY(port_p113),    VQ_OPT_ARRAY(sys_h039_d),   VQ_OPT_ARRAY(port_h149),    VQ_OPT_ARRAY(port_h149_w),
+        VQ_OPT_ARRAY(port_h149_l),  VQ_OPT_ARRAY(unit_h149),    VQ_OPT_ARRAY(unit_h149_b),  VQ_OPT_ARRAY(sys_h049),
+        VQ_OPT_ARRAY(sys_h072),     VQ_OPT_ARRAY(sys_m028),     VQ_OPT_ARRAY(port_ext_no),
+        // port references, number entries, one-value settings, small tables
+        VQ_OPT_ARRAY(sys_h002_b), VQ_OPT_ARRAY(sys_h016),    VQ_OPT_ARRAY(sys_p0101),   VQ_OPT_ARRAY(sys_p0103),
+        VQ_OPT_ARRAY(sys_h015),   VQ_OPT_ARRAY(sys_h018),    VQ_OPT_ARRAY(sys_p0080),   VQ_OPT_ARRAY(sys_h023),
+        VQ_OPT_ARRAY(sys_p351),   VQ_OPT_ARRAY(sys_p0205),   VQ_OPT_ARRAY(port_p0205_b),
+        // group records and the tables of slots 162 to 168
+        VQ_OPT_ARRAY(sys_h043_b), VQ_OPT_ARRAY(sys_h163),    VQ_OPT_ARRAY(sys_m030),    VQ_OPT_ARRAY(sys_h110_b),
+        VQ_OPT_ARRAY(sys_p608),   VQ_OPT_ARRAY(sys_p9415),   VQ_OPT_ARRAY(sys_p9282),   VQ_OPT_ARRAY(sys_p9283),
+        VQ_OPT_ARRAY(sys_h039_b), VQ_OPT_ARRAY(sys_p121),    VQ_OPT_ARRAY(sys_h132_c),  VQ_OPT_ARRAY(sys_h166),
+        VQ_OPT_ARRAY(sys_h166_b), VQ_OPT_ARRAY(sys_p745),    VQ_OPT_ARRAY(sys_p9203),   VQ_OPT_ARRAY(sys_p260),
     };
     return arrays;
 }
