@@ -332,4 +332,23 @@ TEST_F(MemPrint, PrintKeysAreIgnoredOffAPrintingTerminal) {
     EXPECT_EQ(reads, 0);
 }
 
+// The programme's own handlers read each stepped address.
+TEST(MemPrintReal, PrintOfProgramme109StepsThroughItsPorts) {
+    ScopedWorkFolder work;
+    reset_image(0);
+    set_term_type(t1(), 0);
+    t1()->sub_type = 16;
+    term_line[42] = 11;
+    std::memset(print_ctx, 0, sizeof print_ctx);
+    key("*109155#");
+    press(key_code_print);
+    std::vector<std::string> lines{line()};
+    for (int i = 0; i < 3; ++i) {
+        press(key_print_next);
+        lines.push_back(line());
+    }
+    term_line[42] = 0;
+    EXPECT_EQ(lines, (std::vector<std::string>{"109=155,-0c", "109=156,-0c", "109=201,-0c", "109=202,-0c"}));
+}
+
 }  // namespace
