@@ -13,6 +13,7 @@
 #include "engine/term.h"
 #include "image/image.h"
 #include "tests/engine/handlers/image_snapshot.h"
+#include "tests/engine/handlers/line_call.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -251,6 +252,13 @@ TEST_P(KeyAssign, ReadNamesOnePort) {
     EXPECT_EQ(key("*0030101#37#"), "--P");
     EXPECT_EQ(key("*9601501502#001#"), "--P");
     EXPECT_EQ(key("*9601101#001#"), "--P");
+}
+
+TEST_P(KeyAssign, VariantsWithoutAProgrammeAnswerOne) {
+    PROG_SET_RESULT result = 0;
+    EXPECT_EQ(line_set(key_assign_set, variant_rec(160, 2), "030=101,,01-400"), prog_invalid);
+    EXPECT_EQ(line_get(key_assign_get, variant_rec(160, 2), "030=101,,01-", result), "");
+    EXPECT_EQ(result, prog_invalid);
 }
 
 }  // namespace

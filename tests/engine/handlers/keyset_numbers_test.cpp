@@ -13,6 +13,7 @@
 #include "engine/term.h"
 #include "image/image.h"
 #include "tests/engine/handlers/image_snapshot.h"
+#include "tests/engine/handlers/line_call.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -288,6 +289,33 @@ TEST_P(KeysetNumbers, FiveDigitNumberMovesToTheNewPort) {
     h072(451)[6] = 0x0B;
     EXPECT_EQ(key("*952280354321#"), "9522=803-54321P");
     EXPECT_EQ(h072(451)[6], 0x1B);
+}
+
+// A number that does not read back ends the range at the port that failed.
+TEST_P(KeysetNumbers, ReadBackDifferenceStopsTheNumberRange) {
+    EXPECT_EQ(set_line("9519=101,105-1x"), prog_differs);
+    EXPECT_EQ(keyset(1)[6], 0x10);
+    for (int p = 2; p <= 5; ++p) EXPECT_EQ(keyset(p)[6], 0) << p;
+    EXPECT_EQ(set_line("9523=801,803-2x"), prog_differs);
+    EXPECT_EQ(h072(449)[12], 0x20);
+    EXPECT_EQ(h072(450)[12], 0);
+}
+
+TEST_P(KeysetNumbers, VariantsWithoutAProgrammeAnswerOne) {
+    PROG_SET_RESULT result = 0;
+    EXPECT_EQ(line_set(keyset_nibble_set, variant_rec(172, 4), "951=101,-1"), prog_invalid);
+    EXPECT_EQ(line_set(keyset_nibble_set, variant_rec(173, 5), "951=101,-1"), prog_invalid);
+    EXPECT_EQ(line_set(keyset_nibble_set, variant_rec(174, 0), "951=101,-1"), prog_invalid);
+    EXPECT_EQ(line_get(keyset_nibble_get, variant_rec(172, 4), "951=101,-", result), "");
+    EXPECT_EQ(result, prog_invalid);
+    EXPECT_EQ(line_set(keyset_short_no_set, variant_rec(179, 4), "951=101,-1"), prog_invalid);
+    EXPECT_EQ(line_get(keyset_short_no_get, variant_rec(179, 4), "951=101,-", result), "");
+    EXPECT_EQ(result, prog_invalid);
+    // The three-digit line of the cores reads as the programmes do.
+    EXPECT_EQ(line_set(keyset_nibble_set, variant_rec(173, 4), "951=105,-2"), prog_ok);
+    EXPECT_EQ(keyset(5)[5], 2);
+    EXPECT_EQ(line_get(keyset_nibble_get, variant_rec(173, 4), "951=105,-", result), "2");
+    EXPECT_EQ(result, prog_ok);
 }
 
 }  // namespace
