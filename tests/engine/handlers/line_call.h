@@ -8,25 +8,18 @@
 
 #include "engine/prog_table.h"
 #include "engine/term.h"
+#include "tests/engine/handlers/direct_call.h"
 
+// The same runners as call_set_line / call_get_line, under the names these
+// tests use.
 template <typename Core>
 PROG_SET_RESULT line_set(Core core, const T_PROG_REC& r, std::string_view line) {
-    T_TERM_REC* rec = term_rec_of(1);
-    prog_line_set_text(rec, line);
-    prog_digit_shift = 0;
-    return core(rec, r);
+    return call_set_line(core, r, line);
 }
 
-// Runs the GET core on the line (the address part) with the write position
-// at its end; returns what the core appended.
 template <typename Core>
 std::string line_get(Core core, const T_PROG_REC& r, std::string_view line, PROG_SET_RESULT& result) {
-    T_TERM_REC* rec = term_rec_of(1);
-    prog_line_set_text(rec, line);
-    rec->write_pos = static_cast<std::uint8_t>(line.size());
-    prog_digit_shift = 0;
-    result = core(rec, r);
-    return std::string(rec->prog_line + line.size(), rec->write_pos - line.size());
+    return call_get_line(core, r, line, result);
 }
 
 // A record of the given slot and variant (the cores read nothing else).
