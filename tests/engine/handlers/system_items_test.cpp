@@ -180,7 +180,7 @@ TEST_F(SystemItemsTest, Slot21VariantsWithoutProgramme) {
     EXPECT_EQ(r, prog_invalid);
 }
 
-TEST_F(SystemItemsTest, Slot22FindsTheHolderOfANumber) {
+TEST_P(SystemItemsSizes, Slot22FindsTheHolderOfANumber) {
     // Numbers starting with 1 and 5 have 3 digits, with 2 and '*' 4, with 4 two.
     sys_p0080[0] = 2;
     sys_p0080[1] = 3;
@@ -239,7 +239,7 @@ TEST_F(SystemItemsTest, Slot23SwitchesBetweenLineAndNumber) {
     EXPECT_EQ(term_key_line("*00861#"), "0086=1-00c");
 }
 
-TEST_F(SystemItemsTest, Slot24FlagsOfTerminalsNamedByTheImage) {
+TEST_P(SystemItemsSizes, Slot24FlagsOfTerminalsNamedByTheImage) {
     wr16(sys_p0303 + 190 + 2 * 1, 5);    // entry 1: terminal 5
     wr16(sys_p0303 + 190 + 2 * 32, 648); // entry 32: terminal 648
     wr16(sys_p0303 + 190 + 2 * 2, 649);  // entry 2: beyond the terminals
@@ -393,7 +393,7 @@ TEST_F(SystemItemsTest, Slot28SubFields) {
     EXPECT_EQ(term_key_line("*9263044#"), "9263=04,4-801c");
 }
 
-TEST_F(SystemItemsTest, Slot34ReadOnlyDisplays) {
+TEST_P(SystemItemsSizes, Slot34ReadOnlyDisplays) {
     trunk_h083_b[11 * 4] = 0x97;              // line 5
     wr16(line_port_no + 2 * 2, 7);            // line 3: terminal 7
     wr16(reinterpret_cast<std::uint8_t*>(term_rec_of(7)) + 10, 450);

@@ -311,10 +311,10 @@ TEST_F(SystemValuesTest, Slot58TwoNumbersPerLine) {
 
 // Programme 0007 through the dispatch, with the line that the clear
 // question leaves (positions shifted by one for the four-digit number).
-class SystemClearTest : public ImageTest {
+class SystemClearTest : public ImageSizeTest {
 protected:
     void SetUp() override {
-        ImageTest::SetUp();
+        ImageSizeTest::SetUp();
         wr16(sys_opt_b + 52, 1);
         wr16(sys_opt_b + 54, 257);
         std::memset(ext_numtbl, 0x5A, image_size::ext_numtbl);
@@ -335,7 +335,9 @@ const std::string clear_yes = "0007=\xB8\xD8\xB1 Y:1/N:0 1";
 const std::string clear_no = "0007=\xB8\xD8\xB1 Y:1/N:0 0";
 const std::string reset_yes = "0007=\xD8\xBE\xAF\xC4 Y:1/N:0 1";
 
-TEST_F(SystemClearTest, TheNamedTerminalsClearOnYes) {
+VQ_ALL_MODEL_SIZES(SystemClearTest);
+
+TEST_P(SystemClearTest, TheNamedTerminalsClearOnYes) {
     for (std::uint16_t terminal : {1, 257}) {
         SCOPED_TRACE(terminal);
         SetUp();
@@ -351,12 +353,12 @@ TEST_F(SystemClearTest, TheNamedTerminalsClearOnYes) {
     }
 }
 
-TEST_F(SystemClearTest, TheResetWordDoesNothingHere) {
+TEST_P(SystemClearTest, TheResetWordDoesNothingHere) {
     EXPECT_EQ(run(1, reset_yes), prog_ok);
     EXPECT_TRUE(untouched());
 }
 
-TEST_F(SystemClearTest, OtherTerminalsAreRefused) {
+TEST_P(SystemClearTest, OtherTerminalsAreRefused) {
     EXPECT_EQ(run(2, clear_yes), prog_invalid);
     EXPECT_EQ(run(645, clear_yes), prog_invalid);
     // Terminal 645 may ask for the reset, which clears nothing here.
@@ -365,7 +367,7 @@ TEST_F(SystemClearTest, OtherTerminalsAreRefused) {
     EXPECT_TRUE(untouched());
 }
 
-TEST_F(SystemClearTest, TheWordIsComparedAsBytes) {
+TEST_P(SystemClearTest, TheWordIsComparedAsBytes) {
     // One byte off, or plain letters, is no reset word.
     std::string near = reset_yes;
     near[8] = '\xC5';
@@ -434,7 +436,7 @@ TEST_F(SystemValuesTest, Slot65ClearForms) {
     }
 }
 
-TEST_F(SystemValuesTest, Slot66AcceptsOnlyTheAcceptanceValue) {
+TEST_P(SystemValuesSizes, Slot66AcceptsOnlyTheAcceptanceValue) {
     const std::string value = setting_default("engine", "reset_acceptance");
     ASSERT_EQ(value.size(), 6u);
     EXPECT_EQ(reset_acceptance_value(), std::stoul(value));
@@ -457,7 +459,7 @@ TEST_F(SystemValuesTest, Slot66AcceptsOnlyTheAcceptanceValue) {
     }
 }
 
-TEST_F(SystemValuesTest, Slot67ShowsWhetherATerminalIsFree) {
+TEST_P(SystemValuesSizes, Slot67ShowsWhetherATerminalIsFree) {
     struct Case {
         std::uint16_t type;
         std::uint8_t flags;
