@@ -230,6 +230,13 @@ void print_stop_event(T_TERM_REC* rec);
 
 // List entry, multi-part read, character entry, the clear command and the
 // confirmed programmes (key_special.cpp).
+//
+// List entry keys several values one after the other (the continue field
+// holds how many). Character entry keys each character as a two-digit code
+// of char_code_table. The clear command (0007) takes the code 00 (clear) or
+// 99 (reset) and asks Y:1/N:0; the confirmed programmes (special ids 15..21
+// and 31) check their fields, ask Y:1/N:0 and store only on '1'; '0'
+// restarts the entry.
 void list_digit(T_TERM_REC* rec);
 void list_end(T_TERM_REC* rec);
 void list_read_next(T_TERM_REC* rec);
@@ -251,3 +258,24 @@ void range_value_end(T_TERM_REC* rec);
 void range_ask(T_TERM_REC* rec);
 void range_answer_digit(T_TERM_REC* rec);
 void range_answer_end(T_TERM_REC* rec);
+
+// Characters of character entry, by the first and the second digit of the
+// code: digits, symbols, 'A'..'Z', and the half-width katakana (code page
+// 932 single bytes).
+extern const char char_code_table[10][10];
+
+// The checks of the confirmed programmes before the question: 1 when the
+// line fails, 0 when it passes. Positions are the line's own plus
+// prog_digit_shift; range_check_96 (programme 169) reads fixed positions.
+//   range_check_96       a at 4, optional b at 7 (then '-' at 9): 1..96, a <= b
+//   range_check_version  a at 4, b at 7: 1..m with a < b = m, m the first two
+//                        digits of data_version
+//   range_check_pair30   a at 4, b at 7: 0..30, not equal unless both 0
+//   range_check_ports    ports at 4 and 8 (0 refused, the first not above
+//                        the last), flags 0..1 at 12 and 14
+//   range_check_flag     the digit at 4 is 0 or 1
+std::uint8_t range_check_96(const T_TERM_REC* rec);
+std::uint8_t range_check_version(const T_TERM_REC* rec);
+std::uint8_t range_check_pair30(const T_TERM_REC* rec);
+std::uint8_t range_check_ports(const T_TERM_REC* rec);
+std::uint8_t range_check_flag(const T_TERM_REC* rec);

@@ -413,11 +413,10 @@ TEST_F(KeyEntry, StarAndHashInsideNumbers) {
     }
 }
 
-// ---- special entry kinds not built here ----
+// ---- memory commands, not built here ----
 
-TEST_F(KeyEntry, KeysOfTheSpecialKindsRefuseTheEntry) {
-    for (const char* keys : {"*00070", "*00231", "*0024A", "*00110101#", "*93611", "*9361#", "*869#",
-                             "*0034101#0011#"}) {
+TEST_F(KeyEntry, KeysOfTheMemoryCommandsRefuseTheEntry) {
+    for (const char* keys : {"*00231", "*0024A"}) {
         EXPECT_EQ(key(keys), "--P") << keys;
         EXPECT_EQ(t1()->entry_state, ENTRY_IDLE) << keys;
     }

@@ -101,32 +101,14 @@ TEST(FlagItemTable, CoversEveryProgrammeOfSlot0) {
     EXPECT_EQ(seen.size(), records);
 }
 
-std::string key_set(const std::string& prog, char value) { return term_key_line("*" + prog + value + "#"); }
+// Programme 869 asks Y:1/N:0 before it stores; '1' confirms.
+std::string key_set(const std::string& prog, char value) {
+    return term_key_line("*" + prog + value + (prog == "869" ? "#1#" : "#"));
+}
 std::string key_get(const std::string& prog) { return term_key_line("*" + prog + "#"); }
 
-// Programme 869 is keyed through an entry kind of its own; its lines go
-// straight to the dispatch.
-bool keyed_apart(const std::string& prog) { return prog == "869"; }
-
-std::string dispatch_set(const std::string& prog, char value) {
-    T_TERM_REC* rec = term_rec_of(1);
-    prog_line_set_text(rec, prog + "=" + value);
-    return prog_set(rec) == prog_ok ? prog + "=" + value + "P" : "--P";
-}
-std::string dispatch_get(const std::string& prog) {
-    T_TERM_REC* rec = term_rec_of(1);
-    prog_line_set_text(rec, prog + "=");
-    rec->write_pos = static_cast<std::uint8_t>(prog.size() + 1);
-    if (prog_get(rec) != prog_ok) return "--c";
-    return std::string(rec->prog_line, rec->write_pos);
-}
-
-std::string set_line(const std::string& prog, char value) {
-    return keyed_apart(prog) ? dispatch_set(prog, value) : key_set(prog, value);
-}
-std::string get_line(const std::string& prog) {
-    return keyed_apart(prog) ? dispatch_get(prog) : key_get(prog);
-}
+std::string set_line(const std::string& prog, char value) { return key_set(prog, value); }
+std::string get_line(const std::string& prog) { return key_get(prog); }
 
 std::vector<OptDiff> one_change(const FlagCase& c, std::uint8_t before, std::uint8_t after) {
     return {{option_byte_name(c.array).first, c.at, before, after}};
@@ -216,11 +198,20 @@ TEST_F(ImageTest, ProgrammeP0008RefusesItsOwnValueAndTerminal645) {
     EXPECT_EQ(key_on(645, "*0008#"), "0008=0c");
 }
 
-TEST_F(ImageTest, Programme869ShowsItsMark) {
-    EXPECT_EQ(dispatch_get("869"), "869=0c");
-    EXPECT_EQ(dispatch_set("869", '1'), "869=1P");
+TEST_F(ImageTest, Programme869ShowsItsMarkAndStoresOnlyWhenConfirmed) {
+    EXPECT_EQ(term_key_line("*869#"), "869=0c");
+    EXPECT_EQ(term_key_line("*8691#"), "869=1 Y:1/N:0");
+    EXPECT_EQ(term_key_line("*8691#0#"), "   =");  // answer 0: the entry starts again
+    EXPECT_EQ(sys_opt_e[5], 0);
+    EXPECT_EQ(term_key_line("*8691#1#"), "869=1P");
     EXPECT_EQ(sys_opt_e[5], 32);
-    EXPECT_EQ(dispatch_get("869"), "869=1c");
+    EXPECT_EQ(term_key_line("*869#"), "869=1c");
+
+    // The line itself, as the dispatch sees it after the question.
+    T_TERM_REC* rec = term_rec_of(1);
+    prog_line_set_text(rec, "869=0 Y:1/N:0 1");
+    EXPECT_EQ(prog_set(rec), prog_ok);
+    EXPECT_EQ(sys_opt_e[5], 0);
 }
 
 TEST_F(ImageTest, VariantsOfByte1212) {
