@@ -10,7 +10,6 @@
 #include "engine/handlers/opt_a_records.h"
 #include "engine/handlers/option_bytes.h"
 #include "engine/hooks.h"
-#include "engine/model.h"
 #include "engine/port_fields.h"
 #include "engine/store_services.h"
 #include "image/image.h"
