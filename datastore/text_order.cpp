@@ -67,3 +67,18 @@ bool reading_less(const std::uint8_t* a, const std::uint8_t* b) {
     if (la != lb) return la < lb;
     return std::memcmp(a, b, la) < 0;
 }
+
+int reading_compare(const std::uint8_t* a, const std::uint8_t* b) {
+    if (reading_less(a, b)) return -1;
+    if (reading_less(b, a)) return 1;
+    return 0;
+}
+
+bool reading_less_keypad(const std::uint8_t* a, const std::uint8_t* b) {
+    const std::size_t la = text_len(a);
+    const std::size_t lb = text_len(b);
+    for (std::size_t i = 0; i < la && i < lb; ++i)
+        if (classes[a[i]] != classes[b[i]]) return classes[a[i]] < classes[b[i]];
+    if (la != lb) return la < lb;
+    return reading_less(a, b);
+}

@@ -15,3 +15,11 @@ std::uint8_t reading_class(std::uint8_t byte);
 // first comes first; texts equal so far are ordered by plain byte values
 // (so upper case before lower). Equal texts do not sort before each other.
 bool reading_less(const std::uint8_t* a, const std::uint8_t* b);
+
+// The same order as three values: -1 when a sorts first, 0 when the texts
+// are equal, 1 when b sorts first.
+int reading_compare(const std::uint8_t* a, const std::uint8_t* b);
+
+// The order by class alone: letters of one keypad group (and kana of one
+// row) rank together; texts equal by class are ordered as by reading_less.
+bool reading_less_keypad(const std::uint8_t* a, const std::uint8_t* b);

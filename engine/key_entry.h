@@ -211,6 +211,18 @@ void term_prog_step(T_TERM_REC* rec);
 void term_other_key(T_TERM_REC* rec);
 
 // Memory-address commands and data print (key_mem_print.cpp).
+//
+// The memory commands take an address of 8 hexadecimal characters from
+// field_start and show its byte (memory map: engine/mem_areas.h) on the
+// terminals named by the system options; 0024 then takes two characters and
+// '#' writes them. Data print runs on printing terminals (class 11): the
+// printer's events step the printed line through the programme's addresses
+// (term_key_next), ask for paper (the line is kept aside meanwhile) and
+// report errors; the last address ends with the end-of-print text.
+
+// The 8 characters of the line from field_start as a hexadecimal number,
+// most significant first.
+std::uint32_t hex8_of_entry(const T_TERM_REC* rec);
 void mem_addr_first(T_TERM_REC* rec);
 void mem_addr_digit(T_TERM_REC* rec);
 void mem_addr_next(T_TERM_REC* rec);

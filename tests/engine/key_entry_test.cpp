@@ -413,16 +413,6 @@ TEST_F(KeyEntry, StarAndHashInsideNumbers) {
     }
 }
 
-// ---- memory commands, not built here ----
-
-TEST_F(KeyEntry, KeysOfTheMemoryCommandsRefuseTheEntry) {
-    for (const char* keys : {"*00231", "*0024A"}) {
-        EXPECT_EQ(key(keys), "--P") << keys;
-        EXPECT_EQ(t1()->entry_state, ENTRY_IDLE) << keys;
-    }
-    EXPECT_TRUE(recorder.calls.empty());
-}
-
 // ---- programme step keys ----
 
 TEST_F(KeyEntry, StepKeysSkipProgrammesWithoutText) {
