@@ -309,8 +309,8 @@ TEST_F(SystemValuesTest, Slot58TwoNumbersPerLine) {
     EXPECT_EQ(sys_h023[3196], 0xAA);
 }
 
-// Programme 0007 through the dispatch, with the line that the clear
-// question leaves (positions shifted by one for the four-digit number).
+// Programme 0007 keyed, and through the dispatch with the line that the
+// clear question leaves (positions shifted by one for the four-digit number).
 class SystemClearTest : public ImageSizeTest {
 protected:
     void SetUp() override {
@@ -364,6 +364,30 @@ TEST_P(SystemClearTest, OtherTerminalsAreRefused) {
     // Terminal 645 may ask for the reset, which clears nothing here.
     EXPECT_EQ(run(645, reset_yes), prog_ok);
     EXPECT_EQ(run(644, reset_yes), prog_invalid);
+    EXPECT_TRUE(untouched());
+}
+
+// The whole road through the key entry: code, question, answer.
+TEST_P(SystemClearTest, KeyedThroughTheTerminal) {
+    EXPECT_EQ(term_key_line("*000700#0#"), clear_no + "P");
+    EXPECT_TRUE(untouched());
+    EXPECT_EQ(term_key_line("*000799#1#"), reset_yes + "P");
+    EXPECT_TRUE(untouched());
+    EXPECT_EQ(term_key_line("*000701#"), "--P");
+    EXPECT_EQ(term_key_line("*000700#1#"), clear_yes + "P");
+    EXPECT_EQ(sys_p0007[0], 255);
+    EXPECT_EQ(ext_numtbl[0], 0);
+
+    // The question in the other display language clears as well.
+    SetUp();
+    sys_opt_h[12] = 0x80;
+    EXPECT_EQ(term_key_line("*000700#1#"), "0007=CLR Y:1/N:0 1P");
+    EXPECT_EQ(sys_p0007[0], 255);
+
+    // Another terminal is refused.
+    SetUp();
+    for (const char c : std::string_view("*000700#1#")) term_key_press(2, static_cast<std::uint8_t>(c));
+    EXPECT_EQ(prog_line_text(term_rec_of(2)), "--P");
     EXPECT_TRUE(untouched());
 }
 
