@@ -27,4 +27,8 @@ namespace settings_key {
 inline constexpr std::string_view kTransfer = "transfer";
 // The main unit's static X25519 public key: 64 hexadecimal digits.
 inline constexpr std::string_view kUnitPublicKey = "unit_public_key";
+inline constexpr std::string_view kEngine = "engine";
+// The one value that the factory-reset programme 0999 accepts: six decimal
+// digits.
+inline constexpr std::string_view kResetAcceptance = "reset_acceptance";
 }  // namespace settings_key
