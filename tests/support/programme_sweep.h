@@ -1,0 +1,44 @@
+#pragma once
+// The consistency sweep over the whole programme table: for every programme
+// with a GET, a set of addresses per field (the first and the last valid
+// address of each run of valid addresses, one in the middle, and the invalid
+// ones just outside); the GET shows a value or refuses; keying the SET with
+// the value shown answers 'P' and leaves the whole image byte-identical; the
+// GET then shows the same value again. Programmes whose GET and SET forms
+// differ by design are checked each in its own way (sweep_tables.cpp).
+//
+// Shared by the engine test program and the sweep benchmark; it uses no test
+// framework and reports what it finds as text.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How the sweep treats one record of prog_def_table.
+enum class SweepClass : std::uint8_t {
+    unexplained,  // a programme record the tables do not place: a fault
+    swept,        // GET, SET of the value shown, GET again
+    exception,    // GET and SET differ by design: checked its own way
+    empty,        // slot 60: both halves refuse
+    not_built,    // handler slot not written yet (temporary)
+    no_record,    // end records, the memory-address commands, the catch-all
+};
+
+struct SweepReport {
+    std::vector<std::string> faults;  // one line per fault, programme first
+    std::uint64_t lines = 0;          // lines keyed
+    unsigned swept = 0;               // records of each class seen
+    unsigned exceptions = 0;
+    unsigned empty = 0;
+    unsigned not_built = 0;
+};
+
+// Runs the sweep over the current image (the caller has set the model size
+// and reset the image). The image is left as the sweep found it unless a
+// fault is reported.
+SweepReport run_programme_sweep();
+
+// The class of a record index, and the programme number text of it ("" for
+// an end record or the catch-all).
+SweepClass sweep_class_of(std::uint16_t index);
+const char* sweep_number_of(std::uint16_t index);
