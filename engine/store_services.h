@@ -52,3 +52,11 @@ std::int8_t get_sys_flag_c(std::uint8_t ignored);
 
 // Byte n - 1 of sys_p0217 (entries 1..99); 255 outside the table.
 std::uint8_t get_sys_byte_e(std::uint8_t n);
+
+// ---- label tables ----
+
+// Refills the label tables with their factory texts: all 1,000 entries of
+// key_labels and the 96 of trunk_labels (40 bytes each: the reading in the
+// first 20, the name in the second 20). An entry without a default text is
+// left empty. No failure.
+void keylabel_set_defaults();
