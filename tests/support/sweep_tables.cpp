@@ -18,23 +18,26 @@ const SweepAddressRule address_rules[] = {
      "634 635 638 702 707 710 715 716 718 719 722 729 742 754 888 9130 9143 9144 9147 9148 "
      "9151 9152 9153 9156 9157 9158 9166 9173 9191 9195 9235 9301 9332 9462 9611 9630 9638",
      "port; end"},
-    {"0300 0600 0601 0602 0603 0670 0706 100 101 102 112 145 169 191 251 254 260 265 267 270 "
-     "271 275 290 295 300 320 323 327 331 333 410 600 640 641 651 678 679 771 895 896 9142 "
-     "9302 9362",
+    {"0026 0300 0600 0601 0602 0603 0634 0635 0670 0706 100 101 102 112 145 169 191 251 254 "
+     "260 265 267 270 271 275 290 295 300 320 323 327 331 333 410 600 640 641 651 678 679 771 "
+     "895 896 9142 9302 9362",
      "1-48/96; end"},
-    {"0215 340 381 382 383 384 385 388 389 401 402 403 404 430 437 438 439 440 441 442 443 444 "
-     "504 601 603 604 605 606 627 9100 9103 9104 9106 9107 9109 9111 9176 9181 9184 9525",
+    {"0215 192 340 381 382 383 384 385 388 389 401 402 403 404 430 437 438 439 440 441 442 443 "
+     "444 504 601 603 604 605 606 627 9100 9103 9104 9106 9107 9109 9111 9176 9181 9184 9525",
      "1-48"},
     {"0205 0629 0630 0631 0632 0633 0658 0659 0662 0663 257 802 840 841 876 885 899 9290 9292 "
      "9500 9501",
      "port_b; end"},
+    {"287 821 9250 9251 9260 9261 9262 9264 9265 9266 9267 9268 9270 9271 9272 9273 9275 9310 "
+     "9435",
+     "1-20"},
     {"261 301 321 332 334 365 367 368 643 654 662 663 664 680 761 762 767 770", "1-96; end"},
-    {"287 821 9260 9261 9262 9264 9265 9266 9267 9268 9271 9272 9273 9275 9310 9435", "1-20"},
+    {"120 435 436 623 765 836 837 9102 9118 9155 9171 9172 9182 9190 9528 9542 9543", "1-48; end"},
     {"0636 0637 0664 0665 0666 0667 9510 9511 9512 9513 9514 9515 9516 9517 9518 9519", "port_q1; end"},
-    {"120 435 436 623 765 836 837 9102 9118 9155 9171 9172 9182 9190 9528", "1-48; end"},
     {"0098 328 727 731 740 743 744 748 9131 9224 9225 9306 9412 9413 9415", "1-8"},
     {"0001 0086 0621 296 297 9227 9487 9520", "1-2"},
     {"9442 9443 9448 9461 9523 9524 9529 9530", "port_8x; end"},
+    {"0650 0651 0652 0653 0654 0655 0656", "3-47/95:4 4-48/96:4; end"},
     {"0105 0644 0645 867 9419 9455 9491", "port_5x; end"},
     {"119 165 166 853 9482 9483", "1-16"},
     {"9160 9162 9165 9167 9196 9199", "port 1-48; end"},
@@ -42,30 +45,32 @@ const SweepAddressRule address_rules[] = {
     {"0080 150 151 152 153", "0-9"},
     {"141 161 162 168 371", "1-32 *0"},
     {"9321 9322 9323 9324", "1-300; 1-3"},
-    {"0021 0071 9534", "1-4"},
+    {"0021 0071 9325 9534", "1-4"},
+    {"9175 9308 9309", "1-16 *0"},
     {"0209 0210 378", "1-48/96"},
     {"362 652 653", "1-48; 1-36 101-136 201-236 301-336 401-436 *0"},
     {"9101 9105 9110", "1-48; 1-6"},
+    {"9303 9304 9326", "1-4; 1-3"},
     {"272 274 278", "1-64 *0"},
     {"185 423 9280", "1-80 *0"},
-    {"0652 0653 0656", "3-47/95:4 4-48/96:4; end"},
+    {"0013 9601 9602", "501-504; end; 1-130"},
     {"288 711 9141", "port"},
     {"9499 9521 9522", "port_8x"},
     {"9223 9400", "0-4"},
     {"9200 9201", "1-13; 1-16 *0"},
-    {"9308 9309", "1-16 *0"},
     {"314 732", "1-3"},
     {"351 9320", "1-300 *0"},
     {"110 117", "1-48/96; end; 1-16 *0"},
     {"0084 0085", "1-48; 1-16"},
-    {"9303 9304", "1-4; 1-3"},
     {"752 753", "1-6"},
+    {"280 379", "1-96"},
     {"0222 9452", "group"},
     {"310 311", "port; end; 0-48/96"},
     {"312 313", "port; end; 0-96"},
     {"113 363", "port; end; 1-16 *0"},
     {"642 9150", "port; end; 1-48 *0"},
     {"0208 831", "port_std"},
+    {"0030 728", "port_std; end; 1-36"},
     {"0219", "0 port_b"},
     {"9163", "0! port 1-48; end"},
     {"0200", "0-1 90-91"},
@@ -85,6 +90,8 @@ const SweepAddressRule address_rules[] = {
     {"9203", "1-13"},
     {"370", "1-15"},
     {"9318", "1-160"},
+    {"9316", "1-160 *0"},
+    {"9317", "1-160 *0; 1-3"},
     {"0217", "1-2 11-17 21-28 31-41 51-62 99"},
     {"9420", "1-2/3 group"},
     {"9253", "1-20; 0-1"},
@@ -100,7 +107,11 @@ const SweepAddressRule address_rules[] = {
     {"608", "1-48 99"},
     {"0096", "1-48 99; 0-6; 1-4"},
     {"0099", "1-48/96 *0"},
+    {"0214", "1-48/96; 1-50 *0"},
+    {"167", "1-48/96; end; 1-4"},
+    {"160", "1-48/96; end; 1-8"},
     {"9145", "1-48; 0-6 *7"},
+    {"9183", "1-48; 1-100 *0"},
     {"9526", "1-48; 1-12 *0"},
     {"619", "1-48; 1-14; 1-2"},
     {"616", "1-48; 1-20"},
@@ -111,7 +122,9 @@ const SweepAddressRule address_rules[] = {
     {"9186", "1-48; 1-48 *0"},
     {"9113", "1-48; 1-7 *0"},
     {"9541", "1-48; end; port 1-96 *0"},
+    {"9315", "1-4; 1-13; 1-3"},
     {"9283", "1-5"},
+    {"769", "1-5 *0"},
     {"9432", "1-56"},
     {"0089", "1-60 *0"},
     {"142", "1-64"},
@@ -120,7 +133,6 @@ const SweepAddressRule address_rules[] = {
     {"9414", "1-8; 0-48; 1-8 *0"},
     {"741", "1-8; 0-63"},
     {"745", "1-8; 1-9"},
-    {"379", "1-96"},
     {"361", "1-96 *0; 1-2"},
     {"763", "1-96; 1-3; 1-2"},
     {"830", "1-99"},
@@ -129,7 +141,6 @@ const SweepAddressRule address_rules[] = {
     {"9485", "2-16"},
     {"9441", "20 30 40 41 50 90-99"},
     {"9600", "501-504"},
-    {"9601", "501-504; end; 1-130"},
     {"309", "55-56"},
     {"9444", "90-98"},
     {"726", "port *0"},
@@ -145,7 +156,7 @@ const SweepAddressRule address_rules[] = {
     {"9291", "port_b; end; 1-8 *0"},
     {"9401", "port_f"},
     {"0657", "port_pair; end"},
-    {"0030", "port_std; end; 1-36"},
+    {"305", "port_std; end; 1-10 *0"},
     {"9288", "port_std; end; 1-8 *0"},
 };
 
@@ -186,6 +197,11 @@ const SweepException exceptions[] = {
     {"0006", SweepCheck::no_get, "0", "accepted and stored nowhere; its GET is always invalid"},
     {"0014", SweepCheck::no_get, nullptr,
      "batch: gives a range of ports consecutive extension numbers; its GET is always invalid"},
+    {"0013", SweepCheck::no_get, nullptr,
+     "batch: lays consecutive port numbers onto a range of console keys; its GET is always invalid"},
+    {"0011 0012", SweepCheck::other_form, nullptr,
+     "batch, confirmed: applies a fixed set of settings (0011) or resets a range of ports (0012); the GET "
+     "shows nothing"},
     {"729", SweepCheck::no_get, "00",
      "clear-only: clears the port's numbers and re-sorts the number order (which takes members without a "
      "number too); its GET is always invalid",
@@ -212,6 +228,9 @@ const SweepException exceptions[] = {
     {"0205", SweepCheck::clear_only, "00",
      "clear-only: shows four numbers, takes 00; the SET marks the port in channel row 0", "channel"},
     {"9401", SweepCheck::clear_only, "0", "the address of an IP terminal can only be cleared here"},
+    {"0214", SweepCheck::other_form, nullptr,
+     "clear-only (entry 00 empties a line's log): the log is filled elsewhere; the cleared image holds every "
+     "entry in use"},
     {"0219", SweepCheck::other_form, nullptr,
      "clear-only: empties records filled elsewhere; the cleared image holds every record in use, so the clear "
      "changes it; port 000 shows the count in use and the first port"},
@@ -226,7 +245,8 @@ const SweepException exceptions[] = {
      "a member number stands in one slot of a group only; the cleared image holds 000 in all"},
 
     // Bytes set besides the value.
-    {"0030 9601", SweepCheck::swept, nullptr, "the SET posts a key assignment in channel row 0", "channel"},
+    {"0030 728 9601 9602", SweepCheck::swept, nullptr, "the SET posts a key assignment in channel row 0",
+     "channel"},
     {"0600", SweepCheck::swept, nullptr,
      "stores value + 2 in both nibbles of byte 11 as well (the cleared image holds 0 there)", "trunk_h083:11:1:18"},
     {"0701", SweepCheck::swept, nullptr,
@@ -244,9 +264,14 @@ const SweepRefusedValue refused_values[] = {
     {"0091 0092 0629 0630 0631 0632 0633", "a value of 0 is refused"},
     {"0093 406 503 9185", "values 1..2 or 1..3"},
     {"0096", "the kind is 1..2"},
+    {"0087", "values 1..18"},
     {"0220", "the month is 1..12 and the day 1..31"},
+    {"0620", "stored as value + 2 and shown as s + 6 for a stored 0 or 1: the cleared 0 shows 6 (values 0..5)"},
+    {"0634 0635", "values 1..7"},
     {"0636 0637 0664 0665 0666 0667", "values 1..7"},
+    {"167", "numbers 1..16"},
     {"256 610 764 871 9149 9269", "values 1..9"},
+    {"280", "port 000 is taken only as the clear form 000 (flags left out)"},
     {"284", "values 1..25"},
     {"314", "values 1..10"},
     {"401", "values 1..2"},
@@ -254,7 +279,7 @@ const SweepRefusedValue refused_values[] = {
     {"413", "values 3..8"},
     {"430 440 641 643 710 761 836 9115 9528", "values from 1 (1..9, 1..48)"},
     {"445", "values 1..30"},
-    {"611 625 9164 9177 9423", "values from 1 (1..15, 1..12, 1..10)"},
+    {"611 624 625 9117 9164 9177 9423 9434 9440", "values from 1 (1..8, 1..96 ...)"},
     {"619 763", "the second half is taken only when the first is full"},
     {"663 664", "values from 1 (1..63, 1..95) or 99"},
     {"701", "unit codes 11..56"},
@@ -263,11 +288,15 @@ const SweepRefusedValue refused_values[] = {
     {"742", "values 1..8"},
     {"745", "values 1..4"},
     {"9100 9104 9109 9167 9197 9203 9282 9283 9319", "a value from 1 (or 2) in one of the fields"},
+    {"9146 9170 9325", "values 1..180"},
     {"9155", "a number 301..899 in the second field"},
     {"9160", "values 1..999"},
+    {"9315", "values 2..998"},
+    {"9326", "values 1..255"},
     {"9337 9639", "a value of 0 is taken only as the clear form 000 (flag and selector left out)"},
     {"9400", "addresses 0..2 are shown also when 0.0.0.0, which their SET refuses (last octet 1..254)"},
     {"9408", "values 1..4"},
+    {"9422", "values 20..255"},
     {"9438", "values 1..6"},
     {"9441", "values 1..4"},
     {"9455", "values 536..1460, multiples of 4"},
@@ -276,6 +305,7 @@ const SweepRefusedValue refused_values[] = {
     {"9510 9511 9512 9513", "values 1..3"},
     {"9514 9515 9516 9517 9518", "values 1..2"},
     {"9536", "first field 3..15"},
+    {"9542", "000 names no port and no number 1..96"},
 };
 
 }  // namespace
@@ -289,8 +319,5 @@ const std::span<const SweepRefusedValue> sweep_refused_values{refused_values};
 // must be empty once every slot is bound; the sweep fails while a listed
 // programme has its handlers, or an unlisted one has none.
 const char* const sweep_not_built =
-    "0011 0012 0013 0026 0033 0070 0082 0087 0088 0097 0207 0211 0214 0301 0302 0604 0609 "
-    "0616 0617 0618 0620 0622 0623 0624 0625 0626 0627 0634 0635 0650 0651 0654 0655 144 149 "
-    "160 167 192 280 291 302 305 349 350 374 422 508 624 728 733 760 769 9114 9117 9146 9161 "
-    "9170 9175 9183 9202 9204 9208 9209 9210 9211 9215 9250 9251 9270 9315 9316 9317 9325 "
-    "9326 9334 9361 9422 9434 9440 9540 9542 9543 9602 9627";
+    "0070 0082 0097 0207 0211 0301 0302 0616 0617 0618 0624 0625 144 149 291 422 508 9114 "
+    "9202 9204 9208 9209 9210 9211 9334 9361";
