@@ -341,6 +341,14 @@ public:
         copy_.clear();
         for (const ImageArray& a : image_arrays()) copy_.insert(copy_.end(), a.data, a.data + a.size);
     }
+    // Puts the whole image back as it was in the copy.
+    void put_back() {
+        std::size_t off = 0;
+        for (const ImageArray& a : image_arrays()) {
+            std::memcpy(a.data, copy_.data() + off, a.size);
+            off += a.size;
+        }
+    }
     // Puts the marked bytes back as they were in the copy.
     void restore(const std::vector<Span>& spans) {
         for (const Span& s : spans) std::memcpy(s.at, at(s.at), s.n);
@@ -404,7 +412,7 @@ private:
         return term_key_line(keys);
     }
     void fault(const Record& r, const std::string& what) {
-        report_.faults.push_back(std::string(r.number) + ": " + what);
+        sink_->push_back(std::string(r.number) + ": " + what);
     }
 
     bool address_fields(const Record& r, std::vector<Field>& fields);
@@ -414,9 +422,11 @@ private:
     bool value_shape(const Record& r, const std::string& shown) const;
 
     void sweep(const Record& r, const SweepException* e);
+    void record(std::uint16_t index, bool count);
     void empty_record(const Record& r);
 
     SweepReport& report_;
+    std::vector<std::string>* sink_ = &report_.faults;  // where faults go
     ImageCopy image_;
 };
 
@@ -529,7 +539,6 @@ std::string Sweeper::value_keys(const Record& r, const std::string& shown, const
 }
 
 void Sweeper::empty_record(const Record& r) {
-    ++report_.empty;
     const std::string get = key(std::string("*") + r.number + "#");
     if (get != "--P") fault(r, "empty record answers " + get);
 }
@@ -550,10 +559,6 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
             const std::string reply = prog_line_text(term_rec_of(1));
             if (i >= replies.size() || reply != replies[i])
                 fault(r, std::string(keys[i]) + " answers " + reply);
-        }
-        if (const std::string diff = image_.differences(); !diff.empty()) {
-            fault(r, "the image changed:" + diff);
-            image_.take();
         }
         return;
     }
@@ -678,42 +683,63 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
         if (!mark_spans(e->marks, spans)) fault(r, std::string("marks not understood: ") + e->marks);
         image_.restore(spans);
     }
-    if (const std::string diff = image_.differences(); !diff.empty()) {
-        fault(r, "the image changed:" + diff);
-        image_.take();
+}
+
+void Sweeper::record(std::uint16_t i, bool count) {
+    const Record r{i, record_numbers[i], &prog_def_table[i], placement_of(record_numbers[i])};
+    switch (sweep_class_of(i)) {
+        case SweepClass::no_record:
+            break;
+        case SweepClass::empty:
+            report_.empty += count;
+            empty_record(r);
+            break;
+        case SweepClass::not_built:
+            report_.not_built += count;
+            break;
+        case SweepClass::unexplained:
+            if (r.place && r.place->not_built_listed) fault(r, "listed as not built, but its handlers are");
+            else if (slot_not_built(*r.rec)) fault(r, "handler slot not built and not listed as such");
+            else fault(r, "neither swept nor an exception");
+            break;
+        case SweepClass::exception:
+            report_.exceptions += count;
+            sweep(r, r.place->exception);
+            break;
+        case SweepClass::swept:
+            report_.swept += count;
+            sweep(r, nullptr);
+            break;
     }
 }
 
+// The records are swept in batches, with one comparison of the whole image
+// after each. When a batch changed it, the image is put back as it was
+// before the batch and the batch is swept again record by record, so that
+// the change is reported with its programme.
 void Sweeper::run() {
+    constexpr std::uint16_t batch = 64;
     for (const std::string& e : tables().errors) report_.faults.push_back(e);
-    for (std::uint16_t i = 0; i < prog_record_count; ++i) {
-        const Record r{i, record_numbers[i], &prog_def_table[i], placement_of(record_numbers[i])};
-        switch (sweep_class_of(i)) {
-            case SweepClass::no_record:
-                break;
-            case SweepClass::empty:
-                empty_record(r);
-                break;
-            case SweepClass::not_built:
-                ++report_.not_built;
-                break;
-            case SweepClass::unexplained:
-                if (r.place && r.place->not_built_listed) fault(r, "listed as not built, but its handlers are");
-                else if (slot_not_built(*r.rec)) fault(r, "handler slot not built and not listed as such");
-                else fault(r, "neither swept nor an exception");
-                break;
-            case SweepClass::exception:
-                ++report_.exceptions;
-                sweep(r, r.place->exception);
-                break;
-            case SweepClass::swept:
-                ++report_.swept;
-                sweep(r, nullptr);
-                break;
+    std::vector<std::string> pending;
+    for (std::uint16_t first = 0; first < prog_record_count; first += batch) {
+        const auto end = static_cast<std::uint16_t>(std::min<int>(first + batch, prog_record_count));
+        pending.clear();
+        sink_ = &pending;
+        for (std::uint16_t i = first; i < end; ++i) record(i, true);
+        sink_ = &report_.faults;
+        if (image_.differences().empty()) {
+            report_.faults.insert(report_.faults.end(), pending.begin(), pending.end());
+            continue;
+        }
+        image_.put_back();
+        for (std::uint16_t i = first; i < end; ++i) {
+            record(i, false);
+            if (const std::string diff = image_.differences(); !diff.empty()) {
+                fault({i, record_numbers[i], &prog_def_table[i], nullptr}, "the image changed:" + diff);
+                image_.take();
+            }
         }
     }
-    if (const std::string diff = image_.differences(); !diff.empty())
-        report_.faults.push_back("the image changed outside the programmes:" + diff);
 }
 
 }  // namespace
