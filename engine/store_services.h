@@ -52,3 +52,17 @@ std::int8_t get_sys_flag_c(std::uint8_t ignored);
 
 // Byte n - 1 of sys_p0217 (entries 1..99); 255 outside the table.
 std::uint8_t get_sys_byte_e(std::uint8_t n);
+
+// ---- preset loads ----
+
+// Loads preset `mode` (0..3) into the 160 records of sys_h132_c through the
+// record setters, passing verify on: the record rows, then the word rows,
+// then the pair rows of the mode. Stops at the first setter that does not
+// answer 0 and returns its answer; 1 for a mode above 3 (nothing stored).
+std::uint8_t defaults_h206(std::uint8_t mode, std::uint8_t verify);
+
+// Loads the preset of the 300-entry number table and of the four field
+// tables of sys_h050_b / sys_h050 through the record setters, passing verify
+// on. Stops at the first setter that does not answer 0 and returns its
+// answer; else 0.
+std::uint8_t defaults_h211(std::uint8_t verify);
