@@ -178,6 +178,13 @@ TEST_F(SmallValuesTest, Programme9361LoadsThePresetOfItsValue) {
     EXPECT_EQ(sys_h132_c[12], 0x68);
     EXPECT_EQ(sys_h132_c[14], 8);
     EXPECT_EQ(key("*9361#"), "9361=0c");
+
+    // Through the dispatch, past the confirmation of the key entry.
+    T_TERM_REC* rec = term_rec_of(1);
+    prog_line_set_text(rec, "9361=5");
+    const ImageSnapshot before;
+    EXPECT_EQ(prog_set(rec), prog_invalid);
+    EXPECT_EQ(before.changes(), Bytes{});
 }
 
 // ---- slots without a programme record ----
@@ -203,6 +210,8 @@ TEST_F(SmallValuesTest, Slot112Variants) {
     EXPECT_EQ(line_set(small_value_set, variant_rec(112, 1), "999=2-2"), prog_ok);
     EXPECT_EQ(sys_p9250[6], 0x02);
     EXPECT_EQ(line_get(small_value_get, variant_rec(112, 1), "999=2-", result), "2");
+    EXPECT_EQ(line_set(small_value_set, variant_rec(112, 1), "999=1-1"), prog_ok);
+    EXPECT_EQ(sys_p9250[0], 0x01);
     EXPECT_EQ(line_set(small_value_set, variant_rec(112, 1), "999=1-3"), prog_invalid);
     EXPECT_EQ(line_set(small_value_set, variant_rec(112, 2), "999=4-96"), prog_ok);
     EXPECT_EQ(line_set(small_value_set, variant_rec(112, 2), "999=1-07"), prog_ok);
