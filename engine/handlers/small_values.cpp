@@ -58,37 +58,48 @@ static_assert(image_size::sys_h114 == 13 && image_size::sys_h112 == 4);
 static_assert(image_rec::sys_p9250 == 6 && image_count::sys_p9250 == 2);
 static_assert(14 + 2 < image_size::sys_opt_d && 5 + 13 < image_size::sys_opt_a);
 
+// The bytes of the settings, by entry.
+std::uint8_t* opt_d_14(std::uint8_t e, const T_PROG_REC&) { return sys_opt_d + 14 + e; }
+std::uint8_t* p9250_rec(std::uint8_t e, const T_PROG_REC&) { return sys_p9250 + image_rec::sys_p9250 * (e - 1u); }
+std::uint8_t* h112_byte(std::uint8_t e, const T_PROG_REC&) { return sys_h112 + (e - 1u); }
+std::uint8_t* p9203_0(std::uint8_t e, const T_PROG_REC&) { return p9203(e, 0); }
+std::uint8_t* p9203_1(std::uint8_t e, const T_PROG_REC&) { return p9203(e, 1); }
+std::uint8_t* p9203_2(std::uint8_t e, const T_PROG_REC&) { return p9203(e, 2); }
+std::uint8_t* p9203_3(std::uint8_t e, const T_PROG_REC&) { return p9203(e, 3); }
+std::uint8_t* h114_byte(std::uint8_t e, const T_PROG_REC&) { return sys_h114 + (e - 1u); }
+std::uint8_t* opt_a_5(std::uint8_t e, const T_PROG_REC&) { return sys_opt_a + 5 + e; }
+std::uint8_t* opt_h_8(std::uint8_t, const T_PROG_REC&) { return opt_at<8>(sys_opt_h); }
+std::uint8_t* opt_f_65(std::uint8_t, const T_PROG_REC&) { return opt_at<65>(sys_opt_f); }
+std::uint8_t* opt_b_entry(std::uint8_t, const T_PROG_REC& r) { return opt_tbl_b(r.extra1); }
+std::uint8_t* h039_1(std::uint8_t, const T_PROG_REC&) { return opt_at<1>(sys_h039); }
+std::uint8_t* opt_h_26(std::uint8_t, const T_PROG_REC&) { return opt_at<26>(sys_opt_h); }
+
+constexpr std::uint16_t refuse_1_2 = 0x0006;
+
 // clang-format off
-constexpr Setting h111 = {1, 1, 2, false, 1, 0, 3, 0,
-    [](std::uint8_t e, const T_PROG_REC&) { return sys_opt_d + 14 + e; }, bf_set_10, bf_get_10, false};
-constexpr Setting h112_v1 = {1, 1, 2, false, 1, 0, 2, 0,
-    [](std::uint8_t e, const T_PROG_REC&) { return sys_p9250 + image_rec::sys_p9250 * (e - 1u); }, bf_set_10, bf_get_10, false};
-constexpr Setting h112_v2 = {1, 1, 4, false, 2, 0, 96, 0,
-    [](std::uint8_t e, const T_PROG_REC&) { return sys_h112 + (e - 1u); }, set_byte, get_byte, false};
+//                          entry           4, 5   value             byte         field
+constexpr Setting h111    = {1, 1, 2,  false, 1, 0, 3, 0,            opt_d_14,    bf_set_10,  bf_get_10,  false};
+constexpr Setting h112_v1 = {1, 1, 2,  false, 1, 0, 2, 0,            p9250_rec,   bf_set_10,  bf_get_10,  false};
+constexpr Setting h112_v2 = {1, 1, 4,  false, 2, 0, 96, 0,           h112_byte,   set_byte,   get_byte,   false};
 constexpr Setting h114[] = {
-    // 0616, 0617, 0618
-    {2, 1, 13, true, 1, 0, 7, 0, [](std::uint8_t e, const T_PROG_REC&) { return p9203(e, 2); }, bf_set_210, bf_get_210, true},
-    {2, 1, 13, true, 1, 0, 7, 0, [](std::uint8_t e, const T_PROG_REC&) { return p9203(e, 3); }, bf_set_210, bf_get_210, true},
-    {2, 1, 13, true, 1, 0, 7, 0, [](std::uint8_t e, const T_PROG_REC&) { return p9203(e, 3); }, bf_set_654, bf_get_654, true},
-    // 0624, 0625
-    {1, 1, 3, false, 1, 0, 6, 0, [](std::uint8_t e, const T_PROG_REC&) { return sys_h114 + (e - 1u); }, bf_set_210, bf_get_210, true},
-    {1, 1, 3, false, 1, 0, 6, 0, [](std::uint8_t e, const T_PROG_REC&) { return sys_h114 + (e - 1u); }, bf_set_654, bf_get_654, true},
+    {2, 1, 13, true,  1, 0, 7, 0,            p9203_2,     bf_set_210, bf_get_210, true},   // 0616
+    {2, 1, 13, true,  1, 0, 7, 0,            p9203_3,     bf_set_210, bf_get_210, true},   // 0617
+    {2, 1, 13, true,  1, 0, 7, 0,            p9203_3,     bf_set_654, bf_get_654, true},   // 0618
+    {1, 1, 3,  false, 1, 0, 6, 0,            h114_byte,   bf_set_210, bf_get_210, true},   // 0624
+    {1, 1, 3,  false, 1, 0, 6, 0,            h114_byte,   bf_set_654, bf_get_654, true},   // 0625
 };
-constexpr Setting h116 = {2, 1, 13, false, 1, 0, 3, 0,
-    [](std::uint8_t e, const T_PROG_REC&) { return p9203(e, 0); }, bf_set_10, bf_get_10, false};
+constexpr Setting h116    = {2, 1, 13, false, 1, 0, 3, 0,            p9203_0,     bf_set_10,  bf_get_10,  false};
 constexpr Setting h117[] = {
-    // 9204, 9208, 9209
-    {2, 1, 13, false, 1, 1, 9, 0, [](std::uint8_t e, const T_PROG_REC&) { return p9203(e, 1); }, bf_set_lo4, bf_get_lo4, false},
-    {2, 1, 13, true, 1, 0, 3, 0, [](std::uint8_t e, const T_PROG_REC&) { return sys_opt_a + 5 + e; }, bf_set_54, bf_get_54, false},
-    {1, 1, 3, false, 1, 0, 1, 0, [](std::uint8_t e, const T_PROG_REC&) { return sys_opt_a + 5 + e; }, set_bit1, get_bit1, false},
+    {2, 1, 13, false, 1, 1, 9, 0,            p9203_1,     bf_set_lo4, bf_get_lo4, false},  // 9204
+    {2, 1, 13, true,  1, 0, 3, 0,            opt_a_5,     bf_set_54,  bf_get_54,  false},  // 9208
+    {1, 1, 3,  false, 1, 0, 1, 0,            opt_a_5,     set_bit1,   get_bit1,   false},  // 9209
 };
 constexpr Setting h119[] = {
-    // 144 (variant 2), 291 (3), 508 (5), 9114 (6), 149 (7)
-    {0, 0, 0, false, 1, 0, 6, 0, [](std::uint8_t, const T_PROG_REC&) { return opt_at<8>(sys_opt_h); }, bf_set_765, bf_get_765, false},
-    {0, 0, 0, false, 1, 0, 6, 0x0006, [](std::uint8_t, const T_PROG_REC&) { return opt_at<65>(sys_opt_f); }, bf_set_lo4, bf_get_lo4, false},
-    {0, 0, 0, false, 1, 0, 6, 0, [](std::uint8_t, const T_PROG_REC& r) { return opt_tbl_b(r.extra1); }, bf_set_hi4, bf_get_hi4, false},
-    {0, 0, 0, false, 1, 0, 6, 0, [](std::uint8_t, const T_PROG_REC&) { return opt_at<1>(sys_h039); }, bf_set_654, bf_get_654, false},
-    {0, 0, 0, false, 1, 1, 4, 0, [](std::uint8_t, const T_PROG_REC&) { return opt_at<26>(sys_opt_h); }, bf_set_765, bf_get_765, false},
+    {0, 0, 0,  false, 1, 0, 6, 0,            opt_h_8,     bf_set_765, bf_get_765, false},  // 144, variant 2
+    {0, 0, 0,  false, 1, 0, 6, refuse_1_2,   opt_f_65,    bf_set_lo4, bf_get_lo4, false},  // 291, variant 3
+    {0, 0, 0,  false, 1, 0, 6, 0,            opt_b_entry, bf_set_hi4, bf_get_hi4, false},  // 508, variant 5
+    {0, 0, 0,  false, 1, 0, 6, 0,            h039_1,      bf_set_654, bf_get_654, false},  // 9114, variant 6
+    {0, 0, 0,  false, 1, 1, 4, 0,            opt_h_26,    bf_set_765, bf_get_765, false},  // 149, variant 7
 };
 // clang-format on
 
@@ -120,7 +131,9 @@ std::uint8_t entry_of(const T_TERM_REC* rec, const Setting& s) {
     if (s.no_entry_4_5 && (e == 4 || e == 5)) return bad;
     return e;
 }
-std::uint8_t value_pos(const Setting& s) { return static_cast<std::uint8_t>(s.entry_digits == 0 ? 4 : 5 + s.entry_digits); }
+std::uint8_t value_pos(const Setting& s) {
+    return static_cast<std::uint8_t>(s.entry_digits == 0 ? 4 : 5 + s.entry_digits);
+}
 
 // ---- slot 109: programme 9334 ----
 struct FlagBit {
@@ -264,9 +277,12 @@ PROG_SET_RESULT prog_get_h109(T_TERM_REC* rec) {
 
 PROG_SET_RESULT prog_set_h113(T_TERM_REC* rec) {
     std::uint8_t* p = sys_h101 + h113_at;
-    for (std::uint8_t i = 0; i < h113_chars; ++i) p[i] = static_cast<std::uint8_t>(ch(rec, static_cast<std::uint8_t>(4 + i)));
+    const auto char_at = [rec](std::uint8_t i) {
+        return static_cast<std::uint8_t>(ch(rec, static_cast<std::uint8_t>(4 + i)));
+    };
+    for (std::uint8_t i = 0; i < h113_chars; ++i) p[i] = char_at(i);
     for (std::uint8_t i = 0; i < h113_chars; ++i)
-        if (p[i] != static_cast<std::uint8_t>(ch(rec, static_cast<std::uint8_t>(4 + i)))) return prog_differs;
+        if (p[i] != char_at(i)) return prog_differs;
     return prog_ok;
 }
 
