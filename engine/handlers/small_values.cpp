@@ -131,6 +131,9 @@ std::uint8_t entry_of(const T_TERM_REC* rec, const Setting& s) {
     if (s.no_entry_4_5 && (e == 4 || e == 5)) return bad;
     return e;
 }
+// Values 0..15 can be refused one by one.
+bool refused(const Setting& s, std::uint8_t v) { return v < 16 && (s.refused_values >> v & 1u) != 0; }
+
 std::uint8_t value_pos(const Setting& s) {
     return static_cast<std::uint8_t>(s.entry_digits == 0 ? 4 : 5 + s.entry_digits);
 }
@@ -207,7 +210,7 @@ PROG_SET_RESULT small_value_set(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (s == nullptr) return prog_invalid;
     const std::uint8_t e = entry_of(rec, *s);
     const std::uint8_t v = read_u8(rec, value_pos(*s), s->value_digits, s->value_min, s->value_max);
-    if (e == bad || v == bad || (s->refused_values >> v & 1u) != 0) return prog_invalid;
+    if (e == bad || v == bad || refused(*s, v)) return prog_invalid;
     std::uint8_t* byte = s->byte(e, r);
     if (byte == nullptr) return prog_invalid;
     s->set(v, byte);
