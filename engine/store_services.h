@@ -60,3 +60,17 @@ std::uint8_t get_sys_byte_e(std::uint8_t n);
 // first 20, the name in the second 20). An entry without a default text is
 // left empty. No failure.
 void keylabel_set_defaults();
+
+// ---- preset loads ----
+
+// Loads preset `mode` (0..3) into the 160 records of sys_h132_c through the
+// record setters, passing verify on: the record rows, then the word rows,
+// then the pair rows of the mode. Stops at the first setter that does not
+// answer 0 and returns its answer; 1 for a mode above 3 (nothing stored).
+std::uint8_t defaults_h206(std::uint8_t mode, std::uint8_t verify);
+
+// Loads the preset of the 300-entry number table and of the four field
+// tables of sys_h050_b / sys_h050 through the record setters, passing verify
+// on. Stops at the first setter that does not answer 0 and returns its
+// answer; else 0.
+std::uint8_t defaults_h211(std::uint8_t verify);
