@@ -17,14 +17,16 @@ class ProgrammeSweep : public ImageSizeTest {};
 TEST_P(ProgrammeSweep, EveryProgrammeKeepsItsValue) {
     const SweepReport report = run_programme_sweep();
     for (const std::string& f : report.faults) ADD_FAILURE() << f;
-    EXPECT_GT(report.swept, 600u);
+    // Every programme record but the memory-address commands 0023 and 0024.
+    EXPECT_EQ(report.swept + report.exceptions + report.empty, 1479u - 2u);
     EXPECT_EQ(report.empty, 525u);
+    EXPECT_GT(report.swept, 800u);
 }
 
 VQ_ALL_MODEL_SIZES(ProgrammeSweep);
 
 // No programme record is left out unexplained: each is swept, an exception
-// with its reason, empty, or (for now) not built.
+// with its reason, or empty.
 TEST(ProgrammeSweepTables, EveryRecordIsPlaced) {
     unsigned programmes = 0;
     for (std::uint16_t i = 0; i < prog_record_count; ++i) {

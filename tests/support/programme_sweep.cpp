@@ -52,8 +52,6 @@ struct Placement {
     const SweepClearForm* clear = nullptr;
     const SweepException* exception = nullptr;
     const SweepRefusedValue* refused = nullptr;
-    bool not_built_listed = false;
-    int listings = 0;  // how often the programme stands in the tables of its class
 };
 
 struct Tables {
@@ -80,7 +78,6 @@ const Tables& tables() {
         place(r, sweep_clear_forms, &Placement::clear, "clear-form");
         place(r, sweep_exceptions, &Placement::exception, "exception");
         place(r, sweep_refused_values, &Placement::refused, "refused-value");
-        for (std::string_view n : split(sweep_not_built, ' ')) r.by_number[std::string(n)].not_built_listed = true;
         for (const auto& [number, p] : r.by_number) {
             bool known = false;
             for (std::uint16_t i = 0; i < prog_record_count; ++i)
@@ -694,13 +691,8 @@ void Sweeper::record(std::uint16_t i, bool count) {
             report_.empty += count;
             empty_record(r);
             break;
-        case SweepClass::not_built:
-            report_.not_built += count;
-            break;
         case SweepClass::unexplained:
-            if (r.place && r.place->not_built_listed) fault(r, "listed as not built, but its handlers are");
-            else if (slot_not_built(*r.rec)) fault(r, "handler slot not built and not listed as such");
-            else fault(r, "neither swept nor an exception");
+            fault(r, slot_not_built(*r.rec) ? "its handler slot is not built" : "neither swept nor an exception");
             break;
         case SweepClass::exception:
             report_.exceptions += count;
@@ -750,9 +742,7 @@ SweepClass sweep_class_of(std::uint16_t index) {
     if (r.special_id == prog_end_mark || r.slot == prog_slot_none) return SweepClass::no_record;
     if (r.slot == prog_slot_empty) return SweepClass::empty;
     const Placement* p = placement_of(record_numbers[index]);
-    const bool listed = p && p->not_built_listed;
-    if (slot_not_built(r) != listed) return SweepClass::unexplained;
-    if (listed) return SweepClass::not_built;
+    if (slot_not_built(r)) return SweepClass::unexplained;
     if (p && p->exception) return SweepClass::exception;
     // Letters in the value (7, 32) are keyed as they are shown; the other
     // special entry kinds need an exception of their own.

@@ -20,7 +20,6 @@ enum class SweepClass : std::uint8_t {
     swept,        // GET, SET of the value shown, GET again
     exception,    // GET and SET differ by design: checked its own way
     empty,        // slot 60: both halves refuse
-    not_built,    // handler slot not written yet (temporary)
     no_record,    // end records, the memory-address commands, the catch-all
 };
 
@@ -30,7 +29,6 @@ struct SweepReport {
     unsigned swept = 0;               // records of each class seen
     unsigned exceptions = 0;
     unsigned empty = 0;
-    unsigned not_built = 0;
 };
 
 // Runs the sweep over the current image (the caller has set the model size

@@ -40,13 +40,17 @@ const SweepAddressRule address_rules[] = {
     {"0650 0651 0652 0653 0654 0655 0656", "3-47/95:4 4-48/96:4; end"},
     {"0105 0644 0645 867 9419 9455 9491", "port_5x; end"},
     {"119 165 166 853 9482 9483", "1-16"},
+    {"0070 0624 0625 314 732 9209", "1-3"},
     {"9160 9162 9165 9167 9196 9199", "port 1-48; end"},
     {"0642 0643 9424 9425 9426 9427", "port_f; end"},
     {"0080 150 151 152 153", "0-9"},
     {"141 161 162 168 371", "1-32 *0"},
+    {"0616 0617 0618 9208", "1-3 6-13"},
     {"9321 9322 9323 9324", "1-300; 1-3"},
     {"0021 0071 9325 9534", "1-4"},
+    {"9202 9203 9204", "1-13"},
     {"9175 9308 9309", "1-16 *0"},
+    {"0211 0302 9617", "1-28"},
     {"0209 0210 378", "1-48/96"},
     {"362 652 653", "1-48; 1-36 101-136 201-236 301-336 401-436 *0"},
     {"9101 9105 9110", "1-48; 1-6"},
@@ -58,11 +62,12 @@ const SweepAddressRule address_rules[] = {
     {"9499 9521 9522", "port_8x"},
     {"9223 9400", "0-4"},
     {"9200 9201", "1-13; 1-16 *0"},
-    {"314 732", "1-3"},
     {"351 9320", "1-300 *0"},
+    {"9210 9211", "1-3; 1-2"},
     {"110 117", "1-48/96; end; 1-16 *0"},
     {"0084 0085", "1-48; 1-16"},
     {"752 753", "1-6"},
+    {"335 422", "1-8 *0"},
     {"280 379", "1-96"},
     {"0222 9452", "group"},
     {"310 311", "port; end; 0-48/96"},
@@ -87,7 +92,6 @@ const SweepAddressRule address_rules[] = {
     {"0221", "1-10"},
     {"9282", "1-11"},
     {"9527", "1-12"},
-    {"9203", "1-13"},
     {"370", "1-15"},
     {"9318", "1-160"},
     {"9316", "1-160 *0"},
@@ -98,14 +102,14 @@ const SweepAddressRule address_rules[] = {
     {"9274", "1-20; 1-3"},
     {"9263", "1-20; 1-6"},
     {"656", "1-24 *0"},
-    {"9617", "1-28"},
     {"9436", "1-2; 1-56"},
     {"9407", "1-30"},
     {"0303", "1-32"},
     {"355", "1-47/95:2"},
     {"356", "1-47/95:2; 1-3"},
+    {"0097", "1-48 *0; 0-6 *7; 1-4 *0"},
     {"608", "1-48 99"},
-    {"0096", "1-48 99; 0-6; 1-4"},
+    {"0096", "1-48 99 *0; 0-6 *7; 1-4 *0"},
     {"0099", "1-48/96 *0"},
     {"0214", "1-48/96; 1-50 *0"},
     {"167", "1-48/96; end; 1-4"},
@@ -128,8 +132,8 @@ const SweepAddressRule address_rules[] = {
     {"9432", "1-56"},
     {"0089", "1-60 *0"},
     {"142", "1-64"},
+    {"0301", "1-64; end"},
     {"751", "1-6; 1-32 *0"},
-    {"335", "1-8 *0"},
     {"9414", "1-8; 0-48; 1-8 *0"},
     {"741", "1-8; 0-63"},
     {"745", "1-8; 1-9"},
@@ -140,10 +144,12 @@ const SweepAddressRule address_rules[] = {
     {"104", "12-14@0 group@12; 1@0 1-2@12"},
     {"9485", "2-16"},
     {"9441", "20 30 40 41 50 90-99"},
+    {"0207", "3 8-18 21-28 31-38 41-48@2 70"},
     {"9600", "501-504"},
     {"309", "55-56"},
     {"9444", "90-98"},
     {"726", "port *0"},
+    {"0082", "port 1-96"},
     {"180", "port; end+; 0-48/96"},
     {"366", "port; end+; 0-96"},
     {"364", "port; end; 1-3"},
@@ -167,7 +173,7 @@ const SweepClearForm clear_forms[] = {
      "9437 9464 9482 9519 9521 9522 9523 9600",
      "0", nullptr},
     {"351", "000", nullptr},  // port 000 with nothing behind it clears the entry
-    {"9263", "000", nullptr},
+    {"9210 9263", "000", nullptr},
     {"142 164 168 361 9306", "00000", nullptr},
     {"254 296", "000000", nullptr},  // the one-digit field before the number, then five zeros
     {"9308 9309", "000000", nullptr},
@@ -176,7 +182,8 @@ const SweepClearForm clear_forms[] = {
     {"0086", nullptr, "selector 2 stores the number keyed; it has no clear form"},
     {"103", nullptr, "a dial code of 0 shows nothing; keying '0' stores the code of '0'"},
     {"9141", nullptr, "the password is four characters; it has no clear form"},
-    {"9274", nullptr, "the number is stored as keyed; it has no clear form"},
+    {"9211 9274", nullptr, "the number is stored as keyed; it has no clear form"},
+    {"0082", nullptr, "a number is released through the address 999, not cleared"},
     {"9443", nullptr,
      "its clear form is the single digit '0', but the record's value field takes exactly four digits"},
     {"9300", nullptr, "the number must begin with a single '0'; it has no clear form"},
@@ -186,7 +193,7 @@ const SweepClearForm clear_forms[] = {
 // Programmes whose GET and SET forms differ by design, each with its check.
 const SweepException exceptions[] = {
     // Read-only displays: no value field.
-    {"0200 0201 0203 0208 0209 0215 0217 0218 0221 0222 288 9407 9485 9499", SweepCheck::read_only, nullptr,
+    {"0200 0201 0203 0207 0208 0209 0215 0217 0218 0221 0222 288 9407 9485 9499", SweepCheck::read_only, nullptr,
      "a display without a value field"},
     // The address is a number of the length the numbering plan gives (one
     // digit on the cleared image); the GET names its holder (999: none).
@@ -207,12 +214,17 @@ const SweepException exceptions[] = {
      "number too); its GET is always invalid",
      "name_sort_links_b name_sort_head_b"},
     {"771", SweepCheck::no_get, nullptr, "the programme lookup never finds 771: it cannot be keyed"},
-    {"0303", SweepCheck::no_get, nullptr, "an entry naming no terminal is refused: the cleared image names none"},
+    {"0211 0302 0303", SweepCheck::no_get, nullptr,
+     "an entry naming no terminal is refused: the cleared image names none"},
+    {"0301", SweepCheck::no_get, nullptr, "entries run up to a count that is 0 on the cleared image"},
     {"601 616", SweepCheck::no_get, nullptr, "a mode of 0 is refused: the cleared image holds 0"},
     {"0210", SweepCheck::no_get, nullptr, "a line without a port is refused: the cleared image gives none"},
 
     // Confirmed entries.
     {"869", SweepCheck::confirmed, nullptr, "asks Y:1/N:0 before it stores"},
+    {"9361", SweepCheck::confirmed, nullptr,
+     "asks Y:1/N:0; then loads the preset the value names into sys_h132_c (the cleared image holds none)",
+     "sys_h132_c"},
     {"169", SweepCheck::confirmed, nullptr,
      "asks Y:1/N:0; presets bytes 0..3 of each line's record before the value (the cleared image holds 0 there)",
      "trunk_h167:0:4:5"},
@@ -272,6 +284,7 @@ const SweepRefusedValue refused_values[] = {
     {"167", "numbers 1..16"},
     {"256 610 764 871 9149 9269", "values 1..9"},
     {"280", "port 000 is taken only as the clear form 000 (flags left out)"},
+    {"149", "values 1..4"},
     {"284", "values 1..25"},
     {"314", "values 1..10"},
     {"401", "values 1..2"},
@@ -288,6 +301,7 @@ const SweepRefusedValue refused_values[] = {
     {"742", "values 1..8"},
     {"745", "values 1..4"},
     {"9100 9104 9109 9167 9197 9203 9282 9283 9319", "a value from 1 (or 2) in one of the fields"},
+    {"9204", "values 1..9"},
     {"9146 9170 9325", "values 1..180"},
     {"9155", "a number 301..899 in the second field"},
     {"9160", "values 1..999"},
@@ -314,10 +328,3 @@ const std::span<const SweepAddressRule> sweep_address_rules{address_rules};
 const std::span<const SweepClearForm> sweep_clear_forms{clear_forms};
 const std::span<const SweepException> sweep_exceptions{exceptions};
 const std::span<const SweepRefusedValue> sweep_refused_values{refused_values};
-
-// TEMPORARY: the programmes of the handler slots not written yet. This list
-// must be empty once every slot is bound; the sweep fails while a listed
-// programme has its handlers, or an unlisted one has none.
-const char* const sweep_not_built =
-    "0070 0082 0097 0207 0211 0301 0302 0616 0617 0618 0624 0625 144 149 291 422 508 9114 "
-    "9202 9204 9208 9209 9210 9211 9334 9361";

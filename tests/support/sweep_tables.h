@@ -81,7 +81,3 @@ extern const std::span<const SweepAddressRule> sweep_address_rules;
 extern const std::span<const SweepClearForm> sweep_clear_forms;
 extern const std::span<const SweepException> sweep_exceptions;
 extern const std::span<const SweepRefusedValue> sweep_refused_values;
-
-// Programmes whose handler slot is not written yet. Temporary: this list must
-// be empty once every slot is bound.
-extern const char* const sweep_not_built;
