@@ -133,12 +133,10 @@ void port_groups(std::vector<long>& v, std::initializer_list<int> small, std::in
 int model_size() { return get_model_class() == 0 ? 0 : is_board_b() ? 2 : 1; }
 
 // Linear index of a port number (as the port readers count), 0 when none.
-long port_linear(long no, bool large) {
+long port_linear(long no) {
     const long g = no / 100, nn = no % 100;
     static const long base[] = {0, 0, 64, 128, 192, 256, 312, 368, 424, 524};
-    if (g < 1 || g > 9) return 0;
-    (void)large;
-    return base[g] + nn;
+    return g >= 1 && g <= 9 ? base[g] + nn : 0;
 }
 
 bool parse_number(std::string_view s, long& out) {
@@ -185,7 +183,7 @@ bool field_values(std::string_view text, bool large, std::vector<long>& v, std::
             std::vector<long> ports;
             port_groups(ports, {1, 2, 3}, {1, 2, 3, 4}, large);
             for (long no : ports) {
-                const long l = port_linear(no, large);
+                const long l = port_linear(no);
                 if (item == "port_q1" ? (l - 1) % 4 == 0 : port_in_pair_table(static_cast<std::uint16_t>(l)) == l)
                     v.push_back(no);
             }
@@ -431,8 +429,8 @@ bool Sweeper::address_fields(const Record& r, std::vector<Field>& fields) {
     const std::uint8_t n = prog_addr_count(*r.rec);
     std::vector<std::string_view> texts;
     if (r.place && r.place->address) texts = split(r.place->address->fields, ';');
-    if (n > 0 && texts.size() != n) {
-        fault(r, n > 0 && texts.empty() ? "no address rule" : "address rule does not match the record's fields");
+    if (texts.size() != n) {
+        fault(r, texts.empty() ? "no address rule" : "the address rule does not match the record's address fields");
         return false;
     }
     const bool large = is_board_b() != 0;
@@ -585,7 +583,7 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
             const Field& f = fields[i - 1];
             std::vector<long> v;
             for (long n : f.valid)
-                if (!contains(f.single, n)) v.push_back(n);
+                if (std::find(f.single.begin(), f.single.end(), n) == f.single.end()) v.push_back(n);
             long last = v.back();
             for (long n : v)
                 if (v.front() < 100 && n < 100) last = n;
