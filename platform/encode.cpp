@@ -103,7 +103,9 @@ std::string CEncode::UrlDecode(std::string_view src) {
 std::string CEncode::UrlEncodeChar(unsigned char ch, bool bSecond) {
     if (!bSecond && url_safe(ch)) return std::string(1, static_cast<char>(ch));
     if (!bSecond && ch == ' ') return "+";
-    return "%" + bin2hex(ch);
+    std::string out = "%";
+    out += bin2hex(ch);
+    return out;
 }
 
 std::string CEncode::UrlEncode(std::string_view src) {
