@@ -422,6 +422,7 @@ private:
 
     SweepReport& report_;
     std::vector<std::string>* sink_ = &report_.faults;  // where faults go
+    bool gets_only_ = false;  // key the GETs alone: none may change the image
     ImageCopy image_;
 };
 
@@ -546,6 +547,7 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
     const std::string number = r.number;
 
     if (check == SweepCheck::keyed) {
+        if (gets_only_) return;
         const auto keys = split(table_value, '|');
         const auto replies = split(e->reply, '|');
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -615,6 +617,7 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
         const std::string echo = address_echo(r, fields, p.at);
         const std::string get_keys = "*" + number + addr + "#";
         const std::string shown = key(get_keys);
+        if (gets_only_) continue;
         const std::string set_base = "*" + number + addr + base_keys + "#" + confirm;
 
         if (p.kind != Kind::valid || check == SweepCheck::no_get) {
@@ -673,7 +676,7 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
         fault(r, "listed with a clear form, but shows no empty value");
     if (!e && r.place && r.place->refused && !value_refused)
         fault(r, "listed among the refused values, but every value shown is stored");
-    if (e && e->marks) {
+    if (e && e->marks && !gets_only_) {
         std::vector<Span> spans;
         if (!mark_spans(e->marks, spans)) fault(r, std::string("marks not understood: ") + e->marks);
         image_.restore(spans);
@@ -706,13 +709,30 @@ void Sweeper::record(std::uint16_t i, bool count) {
 // The records are swept in batches, with one comparison of the whole image
 // after each. When a batch changed it, the image is put back as it was
 // before the batch and the batch is swept again record by record, so that
-// the change is reported with its programme.
+// the change is reported with its programme. Each batch first keys its GETs
+// alone, so that a GET changing the image is caught even where the SET and
+// the second GET would hide the change.
 void Sweeper::run() {
     constexpr std::uint16_t batch = 64;
     for (const std::string& e : tables().errors) report_.faults.push_back(e);
     std::vector<std::string> pending;
     for (std::uint16_t first = 0; first < prog_record_count; first += batch) {
         const auto end = static_cast<std::uint16_t>(std::min<int>(first + batch, prog_record_count));
+        pending.clear();
+        sink_ = &pending;
+        gets_only_ = true;
+        for (std::uint16_t i = first; i < end; ++i) record(i, false);
+        if (!image_.differences().empty()) {
+            image_.put_back();
+            for (std::uint16_t i = first; i < end; ++i) {
+                record(i, false);
+                if (const std::string diff = image_.differences(); !diff.empty()) {
+                    report_.faults.push_back(std::string(record_numbers[i]) + ": a GET changed the image:" + diff);
+                    image_.put_back();
+                }
+            }
+        }
+        gets_only_ = false;
         pending.clear();
         sink_ = &pending;
         for (std::uint16_t i = first; i < end; ++i) record(i, true);
