@@ -2,6 +2,7 @@
 
 #include "engine/bitfield.h"
 #include "engine/fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -13,19 +14,18 @@ constexpr std::uint8_t mode_max = 12;
 constexpr std::uint8_t value_min = 1;
 constexpr std::uint8_t value_max = 14;
 
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, unsigned pos) { return prog_line_char(rec, at(pos)); }
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
+using line_helpers::is_digit;
+
 bool blank_at(const T_TERM_REC* rec, unsigned pos) { return char_at(rec, pos) == ' '; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-std::uint8_t get_u8(const T_TERM_REC* rec, unsigned pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
-}
 // Exactly two digits min..max; 255 otherwise.
 std::uint8_t two_digits(const T_TERM_REC* rec, unsigned pos, std::uint8_t min, std::uint8_t max) {
     if (!is_digit(char_at(rec, pos)) || !is_digit(char_at(rec, pos + 1))) return invalid8;
-    return get_u8(rec, pos, 2, min, max);
+    return read_u8(rec, pos, 2, min, max);
 }
-std::uint8_t entry_at(const T_TERM_REC* rec, unsigned pos) { return get_u8(rec, pos, 2, 1, entries); }
+std::uint8_t entry_at(const T_TERM_REC* rec, unsigned pos) { return read_u8(rec, pos, 2, 1, entries); }
 
 // ---- the mode scheme ----
 
@@ -157,7 +157,7 @@ std::uint8_t field_load(const ENTRY_FIELD& f, const std::uint8_t* p) {
 
 std::uint8_t field_value(const T_TERM_REC* rec, const ENTRY_FIELD& f, unsigned pos) {
     if (f.digits == 2) return two_digits(rec, pos, f.min, f.max);
-    return get_u8(rec, pos, 1, f.min, f.max);
+    return read_u8(rec, pos, 1, f.min, f.max);
 }
 
 // Slot 192 by variant; slots 218 and 219.
@@ -194,7 +194,7 @@ bool read_entries(const T_TERM_REC* rec, ENTRY_RANGE& e) {
         e.last = e.first;
         e.values = 8;
     } else {
-        e.last = get_u8(rec, 7, 2, e.first, entries);
+        e.last = read_u8(rec, 7, 2, e.first, entries);
         e.values = 10;
     }
     return e.last != invalid8;
@@ -297,7 +297,7 @@ PROG_SET_RESULT answer_class_set(T_TERM_REC* rec, const T_PROG_REC& r) {
     const CLASS_TABLE t = class_table_of(r.variant);
     if (t.count == 0) return prog_invalid;
     const std::uint8_t n = entry_at(rec, 4);
-    const std::uint8_t k = get_u8(rec, 7, 2, 1, t.count);
+    const std::uint8_t k = read_u8(rec, 7, 2, 1, t.count);
     MODE_FIELDS m;
     if (n == invalid8 || k == invalid8 || !read_mode(rec, 10, t.min_mode, m)) return prog_invalid;
     std::uint8_t* p = sys_h043_b + h043_rec * n + t.first + t.stride * (k - 1u);
@@ -312,7 +312,7 @@ PROG_SET_RESULT answer_class_get(T_TERM_REC* rec, const T_PROG_REC& r) {
     const CLASS_TABLE t = class_table_of(r.variant);
     if (t.count == 0) return prog_invalid;
     const std::uint8_t n = entry_at(rec, 4);
-    const std::uint8_t k = get_u8(rec, 7, 2, 1, t.count);
+    const std::uint8_t k = read_u8(rec, 7, 2, 1, t.count);
     if (n == invalid8 || k == invalid8) return prog_invalid;
     const std::uint8_t* p = sys_h043_b + h043_rec * n + t.first + t.stride * (k - 1u);
     const std::uint8_t mode = bf_get_lo4(p);
@@ -367,7 +367,7 @@ PROG_SET_RESULT prog_get_h220(T_TERM_REC* rec) { return acd_digit_get(rec, prog_
 PROG_SET_RESULT prog_set_h221(T_TERM_REC* rec) {
     ENTRY_RANGE e;
     if (!read_entries(rec, e)) return prog_invalid;
-    const std::uint8_t flag = get_u8(rec, e.values, 1, 0, 1);
+    const std::uint8_t flag = read_u8(rec, e.values, 1, 0, 1);
     const std::uint16_t number = fld_get_u16(rec, at(e.values + 2), 3, p9155_min, p9155_max);
     if (flag == invalid8 || number == invalid16) return prog_invalid;
     for (unsigned n = e.first; n <= e.last; ++n) {

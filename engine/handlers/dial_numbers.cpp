@@ -6,17 +6,17 @@
 #include "engine/fields.h"
 #include "engine/handlers/empty.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
 constexpr std::uint8_t invalid8 = 255;
 
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, unsigned pos) { return prog_line_char(rec, at(pos)); }
-std::uint8_t get_u8(const T_TERM_REC* rec, unsigned pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
-}
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
+
 bool blank_at(const T_TERM_REC* rec, unsigned pos) { return char_at(rec, pos) == ' '; }
 // The digit 0 followed by a blank.
 bool lone_zero(const T_TERM_REC* rec, unsigned pos) { return char_at(rec, pos) == '0' && blank_at(rec, pos + 1); }
@@ -61,8 +61,8 @@ static_assert(image_rec::sys_h186 == 4 && image_count::sys_h186 == p161_entries)
 std::uint8_t* p161_record(std::uint8_t n) { return sys_h186 + image_rec::sys_h186 * (n - 1u); }
 
 PROG_SET_RESULT p161_set(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 0, p161_entries);
-    const std::uint8_t category = get_u8(rec, 7, 1, 0, 8);
+    const std::uint8_t n = read_u8(rec, 4, 2, 0, p161_entries);
+    const std::uint8_t category = read_u8(rec, 7, 1, 0, 8);
     if (n == invalid8 || category == invalid8) return prog_invalid;
     const bool no_number = blank_at(rec, 9);
     if (category == 0 && no_number) {
@@ -79,7 +79,7 @@ PROG_SET_RESULT p161_set(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT p161_get(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, p161_entries);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, p161_entries);
     if (n == invalid8) return prog_invalid;
     const std::uint8_t* p = p161_record(n);
     put_digit(rec, p[0] == 0 ? 0 : static_cast<std::uint8_t>(p[0] + category_offset));
@@ -106,8 +106,8 @@ GROUP_NUMBERS group_numbers_of(std::uint8_t variant) {
 }
 
 PROG_SET_RESULT group_number_set(T_TERM_REC* rec, const GROUP_NUMBERS& t) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 0, t.entries);
-    const std::uint8_t value = get_u8(rec, 7, 2, 0, t.value_max);
+    const std::uint8_t n = read_u8(rec, 4, 2, 0, t.entries);
+    const std::uint8_t value = read_u8(rec, 7, 2, 0, t.value_max);
     if (n == invalid8 || value == invalid8) return prog_invalid;
     const bool no_number = blank_at(rec, 10);
     if (value == 0 && no_number) {
@@ -124,7 +124,7 @@ PROG_SET_RESULT group_number_set(T_TERM_REC* rec, const GROUP_NUMBERS& t) {
 }
 
 PROG_SET_RESULT group_number_get(T_TERM_REC* rec, const GROUP_NUMBERS& t) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, t.entries);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, t.entries);
     if (n == invalid8) return prog_invalid;
     const std::uint8_t* p = t.table + group_rec * (n - 1u);
     fld_put_num(rec, p[6], 2, 10);
@@ -169,7 +169,7 @@ std::uint8_t* p254_record(std::uint8_t line) { return trunk_p161 + p254_rec * (l
 PROG_SET_RESULT p254_set(T_TERM_REC* rec) {
     LINE_FORM f;
     if (!read_lines(rec, f)) return prog_invalid;
-    const std::uint8_t flag = get_u8(rec, f.values, 1, 0, 1);
+    const std::uint8_t flag = read_u8(rec, f.values, 1, 0, 1);
     if (flag == invalid8) return prog_invalid;
     const unsigned num = f.values + 2;
     const bool zeros = digits_at(rec, num, 6) == 5 && fld_is_nonzero(rec, at(num), 5) == 0;
@@ -238,8 +238,8 @@ static_assert(image_rec::sys_p296 == 4 && image_count::sys_p296 == 2);
 std::uint8_t* p296_record(std::uint8_t n) { return sys_p296 + image_rec::sys_p296 * (n - 1u); }
 
 PROG_SET_RESULT p296_set(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 1, 1, 2);
-    const std::uint8_t count = get_u8(rec, 6, 1, 0, 8);
+    const std::uint8_t n = read_u8(rec, 4, 1, 1, 2);
+    const std::uint8_t count = read_u8(rec, 6, 1, 0, 8);
     if (n == invalid8 || count == invalid8) return prog_invalid;
     std::uint8_t* p = p296_record(n);
     PROG_SET_RESULT result = prog_ok;
@@ -252,7 +252,7 @@ PROG_SET_RESULT p296_set(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT p296_get(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 1, 1, 2);
+    const std::uint8_t n = read_u8(rec, 4, 1, 1, 2);
     if (n == invalid8) return prog_invalid;
     const std::uint8_t* p = p296_record(n);
     put_digit(rec, p[0] & 0x0F);
@@ -303,9 +303,9 @@ constexpr FORWARD_TABLE fwd_619{48, 2, 14, 10, 12, m030_record};
 constexpr FORWARD_TABLE fwd_763{96, 1, 3, 9, 11, h143_record};
 
 PROG_SET_RESULT forward_set(T_TERM_REC* rec, const FORWARD_TABLE& t) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, t.entries);
-    const std::uint8_t d = get_u8(rec, 7, t.dest_digits, 0, t.dest_max);
-    const std::uint8_t half = get_u8(rec, t.half_pos, 1, 0, 2);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, t.entries);
+    const std::uint8_t d = read_u8(rec, 7, t.dest_digits, 0, t.dest_max);
+    const std::uint8_t half = read_u8(rec, t.half_pos, 1, 0, 2);
     if (n == invalid8 || d == invalid8 || half == invalid8) return prog_invalid;
     std::uint8_t* first = t.record(n) + fwd_first;
     const bool zero = lone_zero(rec, t.number_pos);
@@ -325,9 +325,9 @@ PROG_SET_RESULT forward_set(T_TERM_REC* rec, const FORWARD_TABLE& t) {
 }
 
 PROG_SET_RESULT forward_get(T_TERM_REC* rec, const FORWARD_TABLE& t) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, t.entries);
-    const std::uint8_t d = get_u8(rec, 7, t.dest_digits, 1, t.dest_max);
-    const std::uint8_t half = get_u8(rec, t.half_pos, 1, 1, 2);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, t.entries);
+    const std::uint8_t d = read_u8(rec, 7, t.dest_digits, 1, t.dest_max);
+    const std::uint8_t half = read_u8(rec, t.half_pos, 1, 1, 2);
     if (n == invalid8 || d == invalid8 || half == invalid8) return prog_invalid;
     fld_put_dialnum(rec, fwd_digits, t.record(n) + fwd_first + fwd_dest * (d - 1u) + fwd_half * (half - 1u));
     return prog_ok;
@@ -385,8 +385,8 @@ PROG_SET_RESULT dial_number_get(T_TERM_REC* rec, const T_PROG_REC& r) {
 PROG_SET_RESULT carrier_number_set(T_TERM_REC* rec, const T_PROG_REC& r) {
     std::uint8_t* table = carrier_table(r.variant);
     if (table == nullptr) return prog_invalid;
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, carrier_entries);
-    const std::uint8_t kind = get_u8(rec, 7, 1, 1, 4);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, carrier_entries);
+    const std::uint8_t kind = read_u8(rec, 7, 1, 1, 4);
     if (n == invalid8 || kind == invalid8) return prog_invalid;
     std::uint8_t* p = table + carrier_rec * (n - 1u);
     if (digits_at(rec, 9, 3) < 3) {
@@ -404,7 +404,7 @@ PROG_SET_RESULT carrier_number_set(T_TERM_REC* rec, const T_PROG_REC& r) {
 PROG_SET_RESULT carrier_number_get(T_TERM_REC* rec, const T_PROG_REC& r) {
     const std::uint8_t* table = carrier_table(r.variant);
     if (table == nullptr) return prog_invalid;
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, carrier_entries);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, carrier_entries);
     if (n == invalid8) return prog_invalid;
     const std::uint8_t* p = table + carrier_rec * (n - 1u);
     put_digit(rec, p[0] & 0x07);
@@ -423,8 +423,8 @@ PROG_SET_RESULT prog_set_h229(T_TERM_REC* rec) { return forward_set(rec, fwd_763
 PROG_SET_RESULT prog_get_h229(T_TERM_REC* rec) { return forward_get(rec, fwd_763); }
 
 PROG_SET_RESULT prog_set_h181(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 1, 1, h181_entries);
-    const std::uint8_t kind = get_u8(rec, 6, 1, 0, 3);
+    const std::uint8_t n = read_u8(rec, 4, 1, 1, h181_entries);
+    const std::uint8_t kind = read_u8(rec, 6, 1, 0, 3);
     if (n == invalid8 || kind == invalid8) return prog_invalid;
     std::uint8_t* p = h181_record(n);
     const bool zeros = fld_is_nonzero(rec, at(8), h181_digits) == 0;
@@ -444,7 +444,7 @@ PROG_SET_RESULT prog_set_h181(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h181(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 1, 1, h181_entries);
+    const std::uint8_t n = read_u8(rec, 4, 1, 1, h181_entries);
     if (n == invalid8) return prog_invalid;
     const std::uint8_t* p = h181_record(n);
     put_digit(rec, p[2] & h181_kind_mask);

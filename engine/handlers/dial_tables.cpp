@@ -6,6 +6,7 @@
 #include "engine/fields.h"
 #include "engine/handlers/empty.h"
 #include "engine/ports_conv.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -15,9 +16,8 @@ constexpr std::uint8_t entry_pos = 4;
 constexpr std::uint8_t number_pos = 7;       // after a two-digit entry and '-'
 constexpr std::uint8_t short_number_pos = 6; // after a one-digit entry and '-'
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using line_helpers::at;
+using line_helpers::is_digit;
 
 // Exactly n characters '0' from pos, then a character that is no digit.
 bool zeros_only(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n) {

@@ -6,6 +6,7 @@
 #include "engine/fields.h"
 #include "engine/handlers/opt_a_records.h"
 #include "engine/handlers/port_line_tables.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -32,14 +33,14 @@ static_assert(h102_bitmaps_at + 2 * 20 <= image_size::sys_h102);
 std::uint8_t get_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
     return fld_get_u8(rec, static_cast<std::uint8_t>(pos + prog_digit_shift), n, min, max);
 }
-char char_at(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, pos + prog_digit_shift); }
-std::uint8_t shifted(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
+using line_helpers::at;
+using line_helpers::char_at;
 
 // ---- 9318: two values of the 160 records of sys_h132_c ----
 
 std::uint8_t* h132_record(const T_TERM_REC* rec) {
     // three digits: the 16-bit reader, so that no value above 255 wraps into range
-    const std::uint16_t entry = fld_get_u16(rec, shifted(4), 3, 1, image_count::sys_h132_c);
+    const std::uint16_t entry = fld_get_u16(rec, at(4), 3, 1, image_count::sys_h132_c);
     return entry == invalid16 ? nullptr : sys_h132_c + image_rec::sys_h132_c * (entry - 1u);
 }
 
@@ -164,8 +165,8 @@ PROG_SET_RESULT entry_table_set(T_TERM_REC* rec, const T_PROG_REC& r) {
     case var_codes: {
         std::uint8_t* w = code_word(rec);
         if (w == nullptr) return prog_invalid;
-        fld_get_dialnum_c(rec, code_digits, shifted(9), w);
-        return fld_cmp_dialnum_c(rec, code_digits, shifted(9), w);
+        fld_get_dialnum_c(rec, code_digits, at(9), w);
+        return fld_cmp_dialnum_c(rec, code_digits, at(9), w);
     }
     case var_line_groups: return line_group_set(rec);
     case var_nibbles: return set_nibble(rec);

@@ -9,17 +9,17 @@
 #include "engine/port_fields.h"
 #include "engine/slots.h"
 #include "engine/store_services.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
 constexpr std::uint8_t bad = 255;
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char ch(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
-std::uint8_t read_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
-}
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
+
 void put_digits(T_TERM_REC* rec, std::uint16_t value, std::uint8_t n) { fld_put_num(rec, value, n, 10); }
 
 // ---- 0082 ----
@@ -36,7 +36,7 @@ static_assert(image_count::sys_h044 == virt_entry_base + virt_last + 1 && image_
 std::uint8_t* port_number(std::uint16_t storage) { return port_ext_no + image_rec::port_ext_no * (storage - 1u); }
 std::uint8_t* virt_number(std::uint8_t nn) { return sys_h044 + image_rec::sys_h044 * (virt_entry_base + nn); }
 
-bool is_release(const T_TERM_REC* rec) { return ch(rec, 4) == '9' && ch(rec, 5) == '9' && ch(rec, 6) == '9'; }
+bool is_release(const T_TERM_REC* rec) { return char_at(rec, 4) == '9' && char_at(rec, 5) == '9' && char_at(rec, 6) == '9'; }
 
 // The storage index of the port 'GNN' at 4; 0 when it names no port.
 std::uint16_t port_of(const T_TERM_REC* rec) {
@@ -114,7 +114,7 @@ PROG_SET_RESULT prog_set_h094(T_TERM_REC* rec) {
         keyfunc_purge(b0, b1, digits, purge_ports);
         return prog_ok;
     }
-    if (ch(rec, 4) != '0') {
+    if (char_at(rec, 4) != '0') {
         const std::uint16_t port = port_of(rec);
         if (port == 0) return prog_invalid;
         keyfunc_purge(b0, b1, digits, purge_all);
@@ -140,7 +140,7 @@ PROG_SET_RESULT prog_set_h094(T_TERM_REC* rec) {
 
 PROG_SET_RESULT prog_get_h094(T_TERM_REC* rec) {
     const std::uint8_t* entry = nullptr;
-    if (ch(rec, 4) != '0') {
+    if (char_at(rec, 4) != '0') {
         const std::uint16_t port = port_of(rec);
         if (port != 0) entry = port_number(port);
     } else {
@@ -183,9 +183,9 @@ PROG_SET_RESULT prog_get_h096(T_TERM_REC* rec) {
 // ---- slot 97: programme 0301 ----
 
 PROG_SET_RESULT line_flag_set(T_TERM_REC* rec, const T_PROG_REC& r) {
-    if (ch(rec, 8) == '-') return prog_invalid;
+    if (char_at(rec, 8) == '-') return prog_invalid;
     const std::uint8_t bound = line_entry_bound();
-    const bool single = ch(rec, 7) == '-';
+    const bool single = char_at(rec, 7) == '-';
     const std::uint8_t first = read_u8(rec, 4, 2, 1, bound);
     const std::uint8_t last = single ? first : read_u8(rec, 7, 2, 1, bound);
     const std::uint8_t value = read_u8(rec, single ? 8 : 10, 1, 0, 1);
@@ -201,7 +201,7 @@ PROG_SET_RESULT line_flag_set(T_TERM_REC* rec, const T_PROG_REC& r) {
 }
 
 PROG_SET_RESULT line_flag_get(T_TERM_REC* rec, const T_PROG_REC& /*r*/) {
-    if (ch(rec, 7) != '-') return prog_invalid;
+    if (char_at(rec, 7) != '-') return prog_invalid;
     const std::uint8_t e = read_u8(rec, 4, 2, 1, line_entry_bound());
     if (e == bad) return prog_invalid;
     prog_line_put(rec, (*line_flags(e) & line_flag_shown) != 0 ? '1' : '0');

@@ -3,6 +3,7 @@
 #include "engine/bitfield.h"
 #include "engine/fields.h"
 #include "engine/sysquery.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -51,7 +52,7 @@ std::uint16_t get_u16(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, s
                       std::uint16_t max) {
     return fld_get_u16(rec, static_cast<std::uint8_t>(pos + prog_digit_shift), n, min, max);
 }
-char char_at(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, pos + prog_digit_shift); }
+using line_helpers::char_at;
 
 // Sets (on) or clears the mask bits; 0 when they read back so, else 2.
 PROG_SET_RESULT store_mask(std::uint8_t* b, std::uint8_t mask, bool on) {

@@ -3,20 +3,18 @@
 #include "engine/fields.h"
 #include "engine/port_fields.h"
 #include "engine/ports.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
 constexpr std::uint8_t bad = 255;
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
-std::uint8_t read_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
-}
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-PROG_SET_RESULT same(bool equal) { return equal ? prog_ok : prog_differs; }
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
+using line_helpers::is_digit;
+using line_helpers::verdict;
 
 // A member port keyed as the value: 0 for '000', the storage index of the
 // port, or port_none when the field names no port.
@@ -77,9 +75,9 @@ PROG_SET_RESULT set_opt_c(T_TERM_REC* rec, std::uint8_t variant) {
     if (e == bad || m == bad || p == port_none) return prog_invalid;
     if (m == 0) {
         if (p != 0) return prog_invalid;
-        return same(clear_words(opt_c_member(variant, e, 1), opt_c_members));
+        return verdict(clear_words(opt_c_member(variant, e, 1), opt_c_members));
     }
-    return same(put_word(opt_c_member(variant, e, m), p));
+    return verdict(put_word(opt_c_member(variant, e, m), p));
 }
 
 PROG_SET_RESULT set_p9145(T_TERM_REC* rec) {
@@ -90,9 +88,9 @@ PROG_SET_RESULT set_p9145(T_TERM_REC* rec) {
     if (m == p9145_members) {
         bool ok = true;
         for (std::uint8_t j = 0; j < p9145_members; ++j) ok = put_word(p9145_member(e, j), p) && ok;
-        return same(ok);
+        return verdict(ok);
     }
-    return same(put_word(p9145_member(e, m), p));
+    return verdict(put_word(p9145_member(e, m), p));
 }
 
 PROG_SET_RESULT set_opt_d(T_TERM_REC* rec) {
@@ -102,7 +100,7 @@ PROG_SET_RESULT set_opt_d(T_TERM_REC* rec) {
     if (e == bad || m == bad || p == port_none) return prog_invalid;
     if (m == 0) {
         if (p != 0) return prog_invalid;
-        return same(clear_words(opt_d_member(e, 1), opt_d_members));
+        return verdict(clear_words(opt_d_member(e, 1), opt_d_members));
     }
     // A port stands in one list only: the first place of each entry that
     // holds it is emptied.
@@ -119,7 +117,7 @@ PROG_SET_RESULT set_opt_d(T_TERM_REC* rec) {
         }
     }
     ok = put_word(opt_d_member(e, m), p) && ok;
-    return same(ok);
+    return verdict(ok);
 }
 
 // ---- slot 43 ----
@@ -191,7 +189,7 @@ PROG_SET_RESULT set_m028(T_TERM_REC* rec) {
     if (p != 0)
         for (std::uint8_t k = 0; k < m028_records; ++k) ok = remove_all(m028_record(k), m028_members, p) && ok;
     ok = put_word(m028_record(e) + 2u * (m - 1u), p) && ok;
-    return same(ok);
+    return verdict(ok);
 }
 
 PROG_SET_RESULT set_h083(T_TERM_REC* rec) {
@@ -200,7 +198,7 @@ PROG_SET_RESULT set_h083(T_TERM_REC* rec) {
     if (e == bad || m == bad) return prog_invalid;
     if (fld_get_u16(rec, at(10), 3, 0, h083_number) == h083_number) {
         if (m != 1) return prog_invalid;
-        return same(put_word(h083_member(e, m), h083_number));
+        return verdict(put_word(h083_member(e, m), h083_number));
     }
     const std::uint16_t linear = fld_get_port_std(rec, at(10));
     const std::uint16_t p = member_port(linear);
@@ -210,7 +208,7 @@ PROG_SET_RESULT set_h083(T_TERM_REC* rec) {
     bool ok = true;
     if (p != 0) ok = remove_all(h083_member(e, 1), h083_members, p);
     ok = put_word(h083_member(e, m), p) && ok;
-    return same(ok);
+    return verdict(ok);
 }
 
 // 740: the port field at 6 is a port (the first of a slot) when it does not
@@ -243,7 +241,7 @@ PROG_SET_RESULT set_h031_own(T_TERM_REC* rec) {
     }
     wr16(own, p);
     own[2] = number;
-    return same(rd16(own) == p && own[2] == number);
+    return verdict(rd16(own) == p && own[2] == number);
 }
 
 PROG_SET_RESULT set_h031_members(T_TERM_REC* rec) {
@@ -254,13 +252,13 @@ PROG_SET_RESULT set_h031_members(T_TERM_REC* rec) {
     std::uint8_t* places = h031_record(e) + 4;
     if (m == h031_all) {
         if (p != 0) return prog_invalid;
-        return same(clear_words(places, h031_members));
+        return verdict(clear_words(places, h031_members));
     }
     if (m >= h031_members) return prog_invalid;
     if (p != 0)
         for (std::uint8_t j = 0; j < h031_members; ++j)
             if (rd16(places + 2 * j) == p) return prog_invalid;
-    return same(put_word(places + 2u * m, p));
+    return verdict(put_word(places + 2u * m, p));
 }
 
 PROG_SET_RESULT set_h043c(T_TERM_REC* rec) {
@@ -270,12 +268,12 @@ PROG_SET_RESULT set_h043c(T_TERM_REC* rec) {
     if (e == bad || m == bad || p == port_none) return prog_invalid;
     if (m == 0) {
         if (p != 0) return prog_invalid;
-        return same(clear_words(h043c_member(e, 1), h043c_members));
+        return verdict(clear_words(h043c_member(e, 1), h043c_members));
     }
     if (p != 0)
         for (std::uint8_t j = 1; j <= h043c_members; ++j)
             if (j != m && rd16(h043c_member(e, j)) == p) return prog_invalid;
-    return same(put_word(h043c_member(e, m), p));
+    return verdict(put_word(h043c_member(e, m), p));
 }
 
 PROG_SET_RESULT set_h043(T_TERM_REC* rec) {
@@ -292,7 +290,7 @@ PROG_SET_RESULT set_h043(T_TERM_REC* rec) {
         *b = static_cast<std::uint8_t>((*b & ~(3u << shift)) | (value << shift));
         ok = ((*b >> shift) & 3u) == value && ok;
     }
-    return same(ok);
+    return verdict(ok);
 }
 
 PROG_SET_RESULT set_slot_numbers(T_TERM_REC* rec) {
@@ -305,7 +303,7 @@ PROG_SET_RESULT set_slot_numbers(T_TERM_REC* rec) {
     if (v != 0)
         for (std::uint8_t j = 1; j <= slot_members; ++j)
             if (j != m && rd16(slot_member(e, j)) == v) return prog_invalid;
-    return same(put_word(slot_member(e, m), v));
+    return verdict(put_word(slot_member(e, m), v));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/handlers/message_numbers.h"
 
 #include "engine/fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -8,7 +9,7 @@ namespace {
 constexpr std::uint8_t invalid8 = 255;
 constexpr std::uint16_t invalid16 = 65535;
 
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
+using line_helpers::at;
 
 // Where an entry's word lies: record (entry - base) of `size` bytes from
 // `first`, word at `offset` in it.

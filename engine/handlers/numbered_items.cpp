@@ -6,14 +6,14 @@
 #include "engine/handlers/option_bytes.h"
 #include "engine/hooks.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
 // A line position of the fields (given for a three-digit programme number).
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-
-PROG_SET_RESULT verdict(bool same) { return same ? prog_ok : prog_differs; }
+using line_helpers::at;
+using line_helpers::verdict;
 
 void put_digit(T_TERM_REC* rec, unsigned v) { prog_line_put(rec, hex_digit_char(static_cast<std::uint8_t>(v))); }
 void put_dec2(T_TERM_REC* rec, unsigned v) { fld_put_num(rec, static_cast<std::uint16_t>(v), 2, 10); }

@@ -7,6 +7,7 @@
 #include "engine/hooks.h"
 #include "engine/key_entry.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -14,9 +15,8 @@ namespace {
 constexpr std::uint8_t invalid8 = 255;
 constexpr std::uint16_t invalid16 = 65535;
 
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-
-PROG_SET_RESULT verdict(bool same) { return same ? prog_ok : prog_differs; }
+using line_helpers::at;
+using line_helpers::verdict;
 
 constexpr std::uint8_t value_pos = 4;
 

@@ -4,17 +4,16 @@
 #include "engine/dial.h"
 #include "engine/fields.h"
 #include "engine/handlers/week_periods.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
 constexpr std::uint8_t bad = 255;
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char ch(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
-std::uint8_t read_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
-}
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
 
 // ---- 0097 ----
 constexpr std::uint8_t kind_tables = 48;
@@ -102,12 +101,12 @@ PROG_SET_RESULT prog_set_h207(T_TERM_REC* rec) {
     std::uint8_t a = 0;
     std::uint8_t b = 0;
     if (rule.a_max == 0) {
-        if (ch(rec, a_pos) != ' ') return prog_invalid;
+        if (char_at(rec, a_pos) != ' ') return prog_invalid;
     } else {
         a = read_param(rec, a_pos, rule.a_max);
         if (a == bad) return prog_invalid;
         if (rule.b_max == 0) {
-            if (ch(rec, b_pos) != ' ') return prog_invalid;
+            if (char_at(rec, b_pos) != ' ') return prog_invalid;
         } else {
             b = read_param(rec, b_pos, rule.b_max);
             if (b == bad) return prog_invalid;

@@ -7,16 +7,15 @@
 #include "engine/handlers/port_range.h"
 #include "engine/model.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
 constexpr std::uint8_t invalid8 = 255;
 
-std::uint8_t shifted(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-std::uint8_t get_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, shifted(pos), n, min, max);
-}
+using line_helpers::at;
+using line_helpers::read_u8;
 
 // ---- programme 104 ----
 
@@ -32,8 +31,8 @@ bool small_model() { return get_model_class() == 0; }
 // The table byte of the group and sub-field of the line; null when either
 // is refused. The small model has only the groups 12..14 and sub-field 1.
 std::uint8_t* line_group_byte(const T_TERM_REC* rec) {
-    const std::uint8_t group = fld_get_group2(rec, shifted(4), 11);
-    const std::uint8_t sub = get_u8(rec, 7, 1, 1, small_model() ? 1 : 2);
+    const std::uint8_t group = fld_get_group2(rec, at(4), 11);
+    const std::uint8_t sub = read_u8(rec, 7, 1, 1, small_model() ? 1 : 2);
     if (group == invalid8 || sub == invalid8) return nullptr;
     if (small_model() && (group < 12 || group > 14)) return nullptr;
     const unsigned record = 8u * (group / 10u - 1u) + (group % 10u - 1u);
@@ -43,8 +42,8 @@ std::uint8_t* line_group_byte(const T_TERM_REC* rec) {
 // The line: 99, or a line number 0..96 (board B) or 0..48 that is 0 or
 // 1 modulo 4, below 6 on the small model.
 std::uint8_t line_group_value(const T_TERM_REC* rec) {
-    if (get_u8(rec, 9, 2, no_line_change, no_line_change) == no_line_change) return no_line_change;
-    const std::uint8_t line = fld_get_line2(rec, shifted(9), 0);
+    if (read_u8(rec, 9, 2, no_line_change, no_line_change) == no_line_change) return no_line_change;
+    const std::uint8_t line = fld_get_line2(rec, at(9), 0);
     if (line == invalid8) return invalid8;
     if (small_model() && line >= 6) return invalid8;
     if (line != 0 && line % 4 != 1) return invalid8;
@@ -96,7 +95,7 @@ PortFields read_ports(const T_TERM_REC* rec, PORT_READER reader) {
     PortFields p;
     p.ports = read_port_range(rec, reader, 10);
     if (!p.ports.single && !line_dash_at(rec, 13)) return p;
-    p.sub = get_u8(rec, p.ports.single ? 9 : 12, 1, 1, 3);
+    p.sub = read_u8(rec, p.ports.single ? 9 : 12, 1, 1, 3);
     p.value_pos = p.ports.single ? 11 : 14;
     p.ok = port_range_ok(p.ports) && p.sub != invalid8;
     return p;
@@ -148,7 +147,7 @@ PROG_SET_RESULT port_byte_set(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (r.variant != var_h068_d && r.variant != var_h049) return prog_invalid;
     const PortFields p = read_ports(rec, reader_of(r.variant));
     if (!p.ok) return prog_invalid;
-    const std::uint8_t v = get_u8(rec, p.value_pos, 2, 0, r.variant == var_h049 ? 32 : 96);
+    const std::uint8_t v = read_u8(rec, p.value_pos, 2, 0, r.variant == var_h049 ? 32 : 96);
     if (v == invalid8) return prog_invalid;
 
     PROG_SET_RESULT result = prog_ok;

@@ -5,6 +5,7 @@
 #include "engine/dial.h"
 #include "engine/fields.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -12,8 +13,8 @@ namespace {
 constexpr std::uint8_t invalid8 = 255;
 constexpr std::uint16_t invalid16 = 65535;
 
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, unsigned pos) { return prog_line_char(rec, at(pos)); }
+using line_helpers::at;
+using line_helpers::char_at;
 
 constexpr std::size_t flags_at = 8;  // slot 156
 static_assert(image_rec::port_ext_no_b == 10 && image_count::port_ext_no_b >= 576);

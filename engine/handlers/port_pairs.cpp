@@ -4,6 +4,7 @@
 #include "engine/port_fields.h"
 #include "engine/ports.h"
 #include "engine/ports_keys.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -29,7 +30,7 @@ static_assert(image_count::port_cfg == port_rec_count && image_count::port_h049 
               image_count::port_b0_50 == port_rec_count);
 static_assert(image_size::keyset_buttons == keyset_terminals * 848);
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
+using line_helpers::at;
 
 // Storage indexes that name a record of the per-port arrays.
 bool is_port(std::uint16_t p) { return p >= 1 && p <= port_rec_count; }

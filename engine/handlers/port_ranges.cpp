@@ -7,6 +7,7 @@
 #include "engine/hooks.h"
 #include "engine/port_fields.h"
 #include "engine/ports.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -19,8 +20,8 @@ static_assert(image_count::port_cfg == port_rec_count && image_count::port_m051 
 static_assert(image_rec::port_cfg == 44 && image_rec::port_m051 == 18 && image_rec::port_b0_50 == 8 &&
               image_rec::port_h049 == 32);
 
-std::uint8_t at(std::uint8_t offset) { return static_cast<std::uint8_t>(offset + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, std::uint8_t offset) { return prog_line_char(rec, at(offset)); }
+using line_helpers::at;
+using line_helpers::char_at;
 
 bool all_digits(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n) {
     for (std::uint8_t k = 0; k < n; ++k) {

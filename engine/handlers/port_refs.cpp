@@ -4,12 +4,13 @@
 #include "engine/fields.h"
 #include "engine/hooks.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
-std::uint8_t pos_of(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, pos_of(pos)); }
+using line_helpers::at;
+using line_helpers::char_at;
 
 // ---- slot 71: programme 351 ----
 
@@ -45,9 +46,9 @@ void num_entry_clear(std::uint16_t e) {
 // The port field of 351: a port's storage index, 0 for '000', the no-port
 // word for "990"; 65535 for anything else.
 std::uint16_t p351_port(const T_TERM_REC* rec) {
-    const std::uint16_t p = port_index_norm(fld_get_port(rec, pos_of(p351_port_pos)));
+    const std::uint16_t p = port_index_norm(fld_get_port(rec, at(p351_port_pos)));
     if (p != port_none) return p;
-    return fld_get_u16(rec, pos_of(p351_port_pos), 3, num_entry_no_port, num_entry_no_port);
+    return fld_get_u16(rec, at(p351_port_pos), 3, num_entry_no_port, num_entry_no_port);
 }
 
 // Characters of the number up to the first blank, at most 8.
@@ -73,7 +74,7 @@ bool p0205_zeros(const T_TERM_REC* rec, std::uint8_t pos) {
 }
 // The storage index of the extension port at pos; 0 when there is none.
 std::uint16_t p0205_index(const T_TERM_REC* rec, std::uint8_t pos) {
-    const std::uint16_t i = port_index_norm(fld_get_port_e(rec, pos_of(pos)));
+    const std::uint16_t i = port_index_norm(fld_get_port_e(rec, at(pos)));
     return i == port_none || i > image_count::sys_p0205 ? 0 : i;
 }
 // Clears the address record and the byte of storage index i: true when both
@@ -127,9 +128,9 @@ std::uint8_t* num_entry_rec(std::uint16_t e) { return sys_p351 + image_rec::sys_
 
 PROG_SET_RESULT prog_set_h071(T_TERM_REC* rec) {
     const T_PROG_REC& r = prog_cur_rec();
-    const std::uint16_t e = fld_get_u16(rec, pos_of(p351_entry_pos), 3, 0, num_entry_count);
+    const std::uint16_t e = fld_get_u16(rec, at(p351_entry_pos), 3, 0, num_entry_count);
     const std::uint16_t port = p351_port(rec);
-    const std::uint8_t flag = fld_get_u8(rec, pos_of(p351_flag_pos), 1, 0, 1);
+    const std::uint8_t flag = fld_get_u8(rec, at(p351_flag_pos), 1, 0, 1);
     if (e == port_none || port == port_none) return prog_invalid;
 
     // Port 000 with nothing after it clears the entry, or every entry for 000.
@@ -148,7 +149,7 @@ PROG_SET_RESULT prog_set_h071(T_TERM_REC* rec) {
     const std::uint8_t len = p351_number_len_of(rec);
     if (len == 0 || len != (sys_opt_k[opt_k_number_len_at] & 0x0F)) return prog_invalid;
     std::uint8_t number[number_bytes] = {};
-    fld_get_dialnum(rec, p351_number_len, pos_of(p351_number_pos), number);
+    fld_get_dialnum(rec, p351_number_len, at(p351_number_pos), number);
 
     // One port carries the flag on one entry only.
     if (flag == 1)
@@ -173,7 +174,7 @@ PROG_SET_RESULT prog_set_h071(T_TERM_REC* rec) {
     else
         er[num_rec_flags_at] = static_cast<std::uint8_t>(er[num_rec_flags_at] & ~r.extra2);
 
-    if (fld_cmp_dialnum(rec, p351_number_len, pos_of(p351_number_pos), stored) != 0) return prog_differs;
+    if (fld_cmp_dialnum(rec, p351_number_len, at(p351_number_pos), stored) != 0) return prog_differs;
     if (rd16(er + num_rec_port_at) != port) return prog_differs;
     if (((er[num_rec_flags_at] & r.extra2) != 0) != (flag == 1)) return prog_differs;
     return prog_ok;
@@ -181,7 +182,7 @@ PROG_SET_RESULT prog_set_h071(T_TERM_REC* rec) {
 
 PROG_SET_RESULT prog_get_h071(T_TERM_REC* rec) {
     const T_PROG_REC& r = prog_cur_rec();
-    const std::uint16_t e = fld_get_u16(rec, pos_of(p351_entry_pos), 3, 1, num_entry_count);
+    const std::uint16_t e = fld_get_u16(rec, at(p351_entry_pos), 3, 1, num_entry_count);
     if (e == port_none) return prog_invalid;
     const std::uint8_t* er = num_entry_rec(e);
     const std::uint16_t port = rd16(er + num_rec_port_at);
@@ -209,8 +210,8 @@ PROG_SET_RESULT prog_set_h073(T_TERM_REC* rec) {
         return prog_ok;
     }
     if (char_at(rec, p0205_range_dash) != '-') return prog_invalid;
-    const std::uint16_t first = fld_get_port_e(rec, pos_of(p0205_first_pos));
-    const std::uint16_t last = fld_get_port_e(rec, pos_of(p0205_last_pos));
+    const std::uint16_t first = fld_get_port_e(rec, at(p0205_first_pos));
+    const std::uint16_t last = fld_get_port_e(rec, at(p0205_last_pos));
     if (first == 0 || first == port_none || last == 0 || last == port_none || first > last)
         return prog_invalid;
     if (!p0205_zeros(rec, p0205_range_value)) return prog_invalid;
@@ -250,12 +251,12 @@ std::uint8_t* port_dest_word(std::uint8_t variant, std::uint16_t p) {
 
 PROG_SET_RESULT port_dest_set(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (r.variant != var_707 && r.variant != var_9158 && r.variant != var_9143) return prog_invalid;
-    std::uint16_t first = fld_get_port_ext(rec, pos_of(dest_first_pos));
+    std::uint16_t first = fld_get_port_ext(rec, at(dest_first_pos));
     std::uint16_t last = first;
     std::uint8_t value_pos = dest_single_value;
     if (char_at(rec, dest_single_dash) != '-') {
         if (char_at(rec, dest_range_dash) != '-') return prog_invalid;
-        last = fld_get_port_ext(rec, pos_of(dest_last_pos));
+        last = fld_get_port_ext(rec, at(dest_last_pos));
         value_pos = dest_range_value;
     }
     if (first == 0 || first == port_none || last == 0 || last == port_none || first > last)
@@ -263,14 +264,14 @@ PROG_SET_RESULT port_dest_set(T_TERM_REC* rec, const T_PROG_REC& r) {
 
     // The value: a port, or what the variant accepts in its place.
     std::uint16_t word = 0;
-    const std::uint16_t v = fld_get_port_ext(rec, pos_of(value_pos));
+    const std::uint16_t v = fld_get_port_ext(rec, at(value_pos));
     if (v == port_none) {
         if (r.variant == var_707) {
-            const std::uint16_t n = fld_get_u16(rec, pos_of(value_pos), 3, 1, line_last);
+            const std::uint16_t n = fld_get_u16(rec, at(value_pos), 3, 1, line_last);
             if (n == port_none) return prog_invalid;
             word = static_cast<std::uint16_t>(line_base + n);
         } else if (r.variant == var_9143) {
-            if (fld_get_u16(rec, pos_of(value_pos), 3, dest_999, dest_999) == port_none) return prog_invalid;
+            if (fld_get_u16(rec, at(value_pos), 3, dest_999, dest_999) == port_none) return prog_invalid;
             word = dest_999;
         } else {
             return prog_invalid;
@@ -292,7 +293,7 @@ PROG_SET_RESULT port_dest_set(T_TERM_REC* rec, const T_PROG_REC& r) {
 
 PROG_SET_RESULT port_dest_get(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (char_at(rec, dest_single_dash) != '-') return prog_invalid;
-    const std::uint8_t* w = port_dest_word(r.variant, port_index_map(fld_get_port_ext(rec, pos_of(dest_first_pos))));
+    const std::uint8_t* w = port_dest_word(r.variant, port_index_map(fld_get_port_ext(rec, at(dest_first_pos))));
     if (w == nullptr) return prog_invalid;
     const std::uint16_t word = rd16(w);
     if (r.variant == var_707 && word >= line_base + 1)
@@ -310,8 +311,8 @@ PROG_SET_RESULT prog_get_h078(T_TERM_REC* rec) { return port_dest_get(rec, prog_
 // ---- slot 161 ----
 
 PROG_SET_RESULT prog_set_h161(T_TERM_REC* rec) {
-    const std::uint16_t first = fld_get_port_ext(rec, pos_of(pair_first_pos));
-    const std::uint16_t second = fld_get_port_ext(rec, pos_of(pair_second_pos));
+    const std::uint16_t first = fld_get_port_ext(rec, at(pair_first_pos));
+    const std::uint16_t second = fld_get_port_ext(rec, at(pair_second_pos));
     if (first == 0 || first == port_none || second == port_none || first == second) return prog_invalid;
     const std::uint16_t p = port_index_map(first);
     if (!port_index_ok(p)) return prog_invalid;
@@ -321,7 +322,7 @@ PROG_SET_RESULT prog_set_h161(T_TERM_REC* rec) {
 
 PROG_SET_RESULT prog_get_h161(T_TERM_REC* rec) {
     if (char_at(rec, pair_dash) != '-') return prog_invalid;
-    const std::uint16_t p = port_index_map(fld_get_port_ext(rec, pos_of(pair_first_pos)));
+    const std::uint16_t p = port_index_map(fld_get_port_ext(rec, at(pair_first_pos)));
     if (!port_index_ok(p)) return prog_invalid;
     fld_put_port(rec, rd16(port_cfg + image_rec::port_cfg * (p - 1u) + port_cfg_pair_at));
     return prog_ok;

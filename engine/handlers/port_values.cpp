@@ -10,6 +10,7 @@
 #include "engine/port_fields.h"
 #include "engine/ports.h"
 #include "engine/sysquery.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -44,8 +45,9 @@ constexpr std::uint8_t range_dash = 11;
 constexpr std::uint8_t range_value = 12;
 constexpr std::uint8_t lone_value = 8;  // 726 and 0219: one port, then '-'
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char ch(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::verdict;
 
 std::uint8_t digit(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t min, std::uint8_t max) {
     return fld_get_u8(rec, at(pos), 1, min, max);
@@ -79,11 +81,11 @@ struct Ports {
 // range form must close with '-' at position 11. False when the form or a
 // port is invalid, or the first port lies above the last.
 bool read_ports(const T_TERM_REC* rec, Reader read, bool dash_in_range, Ports& out) {
-    if (ch(rec, one_port_dash) == '-') {
+    if (char_at(rec, one_port_dash) == '-') {
         out.first = out.last = read(rec, at(port_pos));
         out.value = one_port_value;
     } else {
-        if (dash_in_range && ch(rec, range_dash) != '-') return false;
+        if (dash_in_range && char_at(rec, range_dash) != '-') return false;
         out.first = read(rec, at(port_pos));
         out.last = read(rec, at(last_port_pos));
         out.value = range_value;
@@ -114,7 +116,7 @@ PROG_SET_RESULT each_port(const Ports& ports, Index index, bool kind_test, Stop 
 // in the one-port form (position `dash` holds no '-'; no test for dash 0) or
 // names no port.
 std::uint16_t get_port(const T_TERM_REC* rec, Reader read, Index index, std::uint8_t dash) {
-    if (dash != 0 && ch(rec, dash) != '-') return 0;
+    if (dash != 0 && char_at(rec, dash) != '-') return 0;
     const std::uint16_t p = read(rec, at(port_pos));
     if (!is_port(p)) return 0;
     const std::uint16_t m = storage_of(index, p);
@@ -175,7 +177,6 @@ char mask_flag(std::uint8_t b, std::uint8_t mask) { return (b & mask) != 0 ? '1'
 std::uint8_t bit(std::uint8_t b, unsigned k) { return static_cast<std::uint8_t>((b >> k) & 1u); }
 void set_bit(std::uint8_t& b, unsigned k, std::uint8_t on) { set_mask(b, static_cast<std::uint8_t>(1u << k), on); }
 
-PROG_SET_RESULT same(bool equal) { return equal ? prog_ok : prog_differs; }
 
 void put_digit(T_TERM_REC* rec, std::uint8_t v) { fld_put_num(rec, v, 1, 10); }
 void put(T_TERM_REC* rec, char c) { prog_line_put(rec, c); }
@@ -234,7 +235,7 @@ struct ClassForm {
 };
 
 bool read_class_form(const T_TERM_REC* rec, Reader read, ClassForm& f) {
-    if (ch(rec, 10) == '-') {
+    if (char_at(rec, 10) == '-') {
         f.ports.first = f.ports.last = read(rec, at(port_pos));
         f.cls_pos = 9;
     } else {
@@ -290,7 +291,7 @@ PROG_SET_RESULT prog_set_h138_v02(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h138_v02(T_TERM_REC* rec) {
-    if (ch(rec, one_port_value) != ' ') return prog_invalid;
+    if (char_at(rec, one_port_value) != ' ') return prog_invalid;
     const std::uint16_t m = get_port(rec, fld_get_port_ext, Index::map, one_port_dash);
     if (!is_hi_storage(m)) return prog_invalid;
     fld_put_num(rec, *hi_attr(m), 2, 10);
@@ -317,7 +318,7 @@ PROG_SET_RESULT set_hi_flag(T_TERM_REC* rec, unsigned k) {
         std::uint8_t* r = h072_tbl.rec(m);
         if (r == nullptr) return prog_ok;
         set_bit(r[h072_flags_at], k, v);
-        return same(bit(r[h072_flags_at], k) == v);
+        return verdict(bit(r[h072_flags_at], k) == v);
     });
 }
 
@@ -353,7 +354,7 @@ PROG_SET_RESULT prog_set_h138_v14(T_TERM_REC* rec) {
         if (r == nullptr) return prog_ok;
         bf_set_321(a - 1u, r + cfg_mode_at);
         set_mask(r[cfg_mode_at], mask, b);
-        return same(bf_get_321(r + cfg_mode_at) == a - 1 && mask_is(r[cfg_mode_at], mask, b));
+        return verdict(bf_get_321(r + cfg_mode_at) == a - 1 && mask_is(r[cfg_mode_at], mask, b));
     });
 }
 
@@ -373,7 +374,7 @@ namespace {
 constexpr std::uint8_t m060_digits = 16;
 
 bool is_single_zero(const T_TERM_REC* rec, std::uint8_t pos) {
-    return count_digits(rec->prog_line + at(pos), m060_digits) == 1 && ch(rec, pos) == '0';
+    return count_digits(rec->prog_line + at(pos), m060_digits) == 1 && char_at(rec, pos) == '0';
 }
 
 PROG_SET_RESULT clear_number(std::uint8_t* r) {
@@ -425,7 +426,7 @@ PROG_SET_RESULT prog_set_h138_v17(T_TERM_REC* rec) {
         std::uint8_t* r = h068_tbl.rec(m);
         if (r == nullptr) return prog_ok;
         r[1] = static_cast<std::uint8_t>(v);
-        return same(r[1] == v);
+        return verdict(r[1] == v);
     });
 }
 
@@ -445,7 +446,7 @@ PROG_SET_RESULT prog_set_h138_v19(T_TERM_REC* rec) {
         std::uint8_t* r = h068_tbl.rec(m);
         if (r == nullptr) return prog_ok;
         bf_set_210(v, r + 2);
-        return same(bf_get_210(r + 2) == v);
+        return verdict(bf_get_210(r + 2) == v);
     });
 }
 
@@ -476,7 +477,7 @@ PROG_SET_RESULT prog_set_h138_v22(T_TERM_REC* rec) {
         if (r == nullptr) return prog_ok;
         bf_set_654(a, r + m051_class_at);
         set_mask(r[m051_class_at], mask, b);
-        return same(bf_get_654(r + m051_class_at) == a && mask_is(r[m051_class_at], mask, b));
+        return verdict(bf_get_654(r + m051_class_at) == a && mask_is(r[m051_class_at], mask, b));
     });
 }
 
@@ -550,11 +551,11 @@ PROG_SET_RESULT prog_get_h138_v25(T_TERM_REC* rec) {
 PROG_SET_RESULT prog_set_h138_v26(T_TERM_REC* rec) {
     Ports ports;
     std::uint8_t slot_pos = 0;
-    if (ch(rec, 11) == '-') {
+    if (char_at(rec, 11) == '-') {
         ports.first = ports.last = fld_get_port_8x(rec, at(port_pos));
         slot_pos = 9;
     } else {
-        if (ch(rec, 14) != '-') return prog_invalid;
+        if (char_at(rec, 14) != '-') return prog_invalid;
         ports.first = fld_get_port_8x(rec, at(port_pos));
         ports.last = fld_get_port_8x(rec, at(last_port_pos));
         slot_pos = 12;
@@ -604,7 +605,7 @@ PROG_SET_RESULT set_h068_g_flags(T_TERM_REC* rec) {
         if (r == nullptr) return prog_ok;
         set_mask(r[0], mask, a);
         set_mask(r[0], mask2, b);
-        return same(mask_is(r[0], mask, a) && mask_is(r[0], mask2, b));
+        return verdict(mask_is(r[0], mask, a) && mask_is(r[0], mask2, b));
     });
 }
 
@@ -635,7 +636,7 @@ PROG_SET_RESULT prog_set_h138_v29(T_TERM_REC* rec) {
         std::uint8_t* r = h068_g_tbl.rec(m);
         if (r == nullptr) return prog_ok;
         r[1] = static_cast<std::uint8_t>(b << 4 | a);
-        return same(bf_get_lo4(r + 1) == a && bf_get_hi4(r + 1) == b);
+        return verdict(bf_get_lo4(r + 1) == a && bf_get_hi4(r + 1) == b);
     });
 }
 
@@ -662,7 +663,7 @@ PROG_SET_RESULT prog_set_h138_v30(T_TERM_REC* rec) {
         if (r == nullptr) return prog_ok;
         bf_set_21(a - 1u, r);
         set_mask(r[0], mask, b);
-        return same(bf_get_21(r) == a - 1 && mask_is(r[0], mask, b));
+        return verdict(bf_get_21(r) == a - 1 && mask_is(r[0], mask, b));
     });
 }
 
@@ -705,7 +706,7 @@ PROG_SET_RESULT prog_set_h138_v33(T_TERM_REC* rec) {
         std::uint8_t* r = p9491_tbl.rec(m);
         if (r == nullptr) return prog_ok;
         bf_set_210(v, r);
-        return same(bf_get_210(r) == v);
+        return verdict(bf_get_210(r) == v);
     });
 }
 
@@ -725,7 +726,7 @@ PROG_SET_RESULT prog_set_h138_v34(T_TERM_REC* rec) {
         std::uint8_t* r = p9491_tbl.rec(m);
         if (r == nullptr) return prog_ok;
         set_bit(*r, 4, v);
-        return same(bit(*r, 4) == v);
+        return verdict(bit(*r, 4) == v);
     });
 }
 
@@ -748,7 +749,7 @@ PROG_SET_RESULT prog_set_h138_v35(T_TERM_REC* rec) {
         std::uint8_t* r = m051_tbl.rec(m);
         if (r == nullptr) return prog_ok;
         set_mask(r[2], mask, v);
-        return same(mask_is(r[2], mask, v));
+        return verdict(mask_is(r[2], mask, v));
     });
 }
 
@@ -774,7 +775,7 @@ PROG_SET_RESULT prog_set_h138_v37(T_TERM_REC* rec) {
         bf_set_10(x, r);
         bf_set_32(y, r);
         bf_set_54(z, r);
-        return same(bf_get_10(r) == x && bf_get_32(r) == y && bf_get_54(r) == z);
+        return verdict(bf_get_10(r) == x && bf_get_32(r) == y && bf_get_54(r) == z);
     });
 }
 
@@ -842,7 +843,7 @@ PROG_SET_RESULT prog_set_h138_v39(T_TERM_REC* rec) {
         std::uint8_t* r = p9292_tbl.rec(p);
         if (r == nullptr) return prog_ok;
         wr16(r, v);
-        return same(rd16(r) == v);
+        return verdict(rd16(r) == v);
     });
 }
 
@@ -866,7 +867,7 @@ PROG_SET_RESULT prog_set_h138_v40(T_TERM_REC* rec) {
         if (r == nullptr) return prog_ok;
         bf_set_54(a, r + 1);
         bf_set_76(b, r + 1);
-        return same(bf_get_54(r + 1) == a && bf_get_76(r + 1) == b);
+        return verdict(bf_get_54(r + 1) == a && bf_get_76(r + 1) == b);
     });
 }
 

@@ -9,15 +9,15 @@
 #include "engine/port_fields_checks.h"
 #include "engine/ports_keys.h"
 #include "engine/sysquery.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
 constexpr std::uint8_t invalid8 = 255;
 
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using line_helpers::at;
+using line_helpers::is_digit;
 
 // Exactly two digits at pos (position without the shift) as a number; 255
 // when either character is no digit.

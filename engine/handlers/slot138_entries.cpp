@@ -14,6 +14,7 @@
 #include "engine/ports.h"
 #include "engine/store_services.h"
 #include "engine/sysquery.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/bytes.h"
 #include "image/image.h"
 
@@ -24,13 +25,13 @@ constexpr std::uint16_t invalid16 = 65535;
 
 // ---- line positions, for a three-digit programme number ----
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char ch(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
-bool blank_at(const T_TERM_REC* rec, std::uint8_t pos) { return ch(rec, pos) == ' '; }
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
+using line_helpers::verdict;
 
-std::uint8_t get_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
-}
+bool blank_at(const T_TERM_REC* rec, std::uint8_t pos) { return char_at(rec, pos) == ' '; }
+
 std::uint16_t get_u16(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint16_t min,
                       std::uint16_t max) {
     return fld_get_u16(rec, at(pos), n, min, max);
@@ -58,13 +59,13 @@ struct Entries {
 // One entry when position 7 holds '-', else a range whose last entry may
 // not lie below the first. False when an entry is invalid.
 bool read_entries(const T_TERM_REC* rec, std::uint8_t min, std::uint8_t max, Entries& e) {
-    e.first = get_u8(rec, entry_pos, 2, min, max);
-    e.single = ch(rec, one_entry_dash) == '-';
+    e.first = read_u8(rec, entry_pos, 2, min, max);
+    e.single = char_at(rec, one_entry_dash) == '-';
     if (e.single) {
         e.last = e.first;
         e.value = one_entry_value;
     } else {
-        e.last = get_u8(rec, last_entry_pos, 2, e.first, max);
+        e.last = read_u8(rec, last_entry_pos, 2, e.first, max);
         e.value = range_value;
     }
     return e.first != invalid8 && e.last != invalid8;
@@ -72,11 +73,10 @@ bool read_entries(const T_TERM_REC* rec, std::uint8_t min, std::uint8_t max, Ent
 
 // The one entry of a GET line (position 7 '-'); 255 when invalid.
 std::uint8_t get_entry(const T_TERM_REC* rec, std::uint8_t min, std::uint8_t max) {
-    if (ch(rec, one_entry_dash) != '-') return invalid8;
-    return get_u8(rec, entry_pos, 2, min, max);
+    if (char_at(rec, one_entry_dash) != '-') return invalid8;
+    return read_u8(rec, entry_pos, 2, min, max);
 }
 
-PROG_SET_RESULT same(bool equal) { return equal ? prog_ok : prog_differs; }
 
 // ---- sys_h138_c: entries 1..48 ----
 
@@ -133,9 +133,9 @@ std::uint8_t* grp_member_no_row(std::uint8_t group) {
 // ---- 9525 ----
 
 PROG_SET_RESULT prog_set_h138_v03(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, 48);
-    const std::uint8_t a = get_u8(rec, 7, 2, 0, 31);
-    const std::uint8_t k = get_u8(rec, 10, 1, 0, 7);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, 48);
+    const std::uint8_t a = read_u8(rec, 7, 2, 0, 31);
+    const std::uint8_t k = read_u8(rec, 10, 1, 0, 7);
     if (n == invalid8 || a == invalid8 || k == invalid8) return prog_invalid;
     // A pair stands in one entry only: any entry holding it is emptied first.
     for (std::uint8_t r = 0; r < image_count::sys_h138_c; ++r) {
@@ -152,7 +152,7 @@ PROG_SET_RESULT prog_set_h138_v03(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h138_v03(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, 48);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, 48);
     if (n == invalid8) return prog_invalid;
     const std::uint8_t* p = h138c_rec(n);
     put_num(rec, p[pair_a_at], 2);
@@ -164,8 +164,8 @@ PROG_SET_RESULT prog_get_h138_v03(T_TERM_REC* rec) {
 // ---- 9526 ----
 
 PROG_SET_RESULT prog_set_h138_v04(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, 48);
-    const std::uint8_t s = get_u8(rec, 7, 2, 0, trunk_slots);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, 48);
+    const std::uint8_t s = read_u8(rec, 7, 2, 0, trunk_slots);
     const std::uint8_t t = fld_get_line2(rec, at(10), 0);
     if (n == invalid8 || s == invalid8 || t == invalid8) return prog_invalid;
     std::uint8_t* p = h138c_rec(n);
@@ -184,8 +184,8 @@ PROG_SET_RESULT prog_set_h138_v04(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h138_v04(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, 48);
-    const std::uint8_t s = get_u8(rec, 7, 2, 1, trunk_slots);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, 48);
+    const std::uint8_t s = read_u8(rec, 7, 2, 1, trunk_slots);
     if (n == invalid8 || s == invalid8) return prog_invalid;
     put_num(rec, h138c_rec(n)[s - 1], 2);
     return prog_ok;
@@ -217,7 +217,7 @@ bool number_9527_ok(std::uint16_t v) {
 PROG_SET_RESULT prog_set_h138_v05(T_TERM_REC* rec) {
     const std::uint16_t v = get_u16(rec, 7, 3, 0, 999);
     if (v == invalid16 || !number_9527_ok(v)) return prog_invalid;
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, 12);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, 12);
     if (n == invalid8) return prog_invalid;
     if (v != 0) {
         // A number stands in one word only.
@@ -229,7 +229,7 @@ PROG_SET_RESULT prog_set_h138_v05(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h138_v05(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, 12);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, 12);
     if (n == invalid8) return prog_invalid;
     put_num(rec, static_cast<std::uint16_t>(rd16(word_9527(n)) & 0x0FFFu), 3);
     return prog_ok;
@@ -240,7 +240,7 @@ PROG_SET_RESULT prog_get_h138_v05(T_TERM_REC* rec) {
 PROG_SET_RESULT prog_set_h138_v06(T_TERM_REC* rec) {
     Entries e;
     if (!read_entries(rec, 1, 48, e)) return prog_invalid;
-    const std::uint8_t v = get_u8(rec, e.value, 2, 1, 48);
+    const std::uint8_t v = read_u8(rec, e.value, 2, 1, 48);
     if (v == invalid8) return prog_invalid;
     for (unsigned n = e.first; n <= e.last; ++n) h138c_rec(static_cast<std::uint8_t>(n))[entry_value_at] = v;
     return prog_ok;
@@ -258,7 +258,7 @@ PROG_SET_RESULT prog_get_h138_v06(T_TERM_REC* rec) {
 namespace {
 
 PROG_SET_RESULT set_flag_bit(T_TERM_REC* rec, unsigned bit) {
-    const std::uint8_t v = get_u8(rec, 4, 1, 0, 1);
+    const std::uint8_t v = read_u8(rec, 4, 1, 0, 1);
     if (v == invalid8) return prog_invalid;
     std::uint8_t& b = sys_h138_b[flags_at];
     b = static_cast<std::uint8_t>(v != 0 ? (b | (1u << bit)) : (b & ~(1u << bit)));
@@ -284,7 +284,7 @@ constexpr std::uint16_t first_hi_index = 425;  // linear index of port 801
 }
 
 PROG_SET_RESULT prog_set_h138_v10(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 1, 1, 4);
+    const std::uint8_t n = read_u8(rec, 4, 1, 1, 4);
     const std::uint16_t port = fld_get_port_ext(rec, at(6));
     if (n == invalid8 || port == port_none) return prog_invalid;
     std::uint16_t m = 0;
@@ -298,7 +298,7 @@ PROG_SET_RESULT prog_set_h138_v10(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h138_v10(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 1, 1, 4);
+    const std::uint8_t n = read_u8(rec, 4, 1, 1, 4);
     if (n == invalid8) return prog_invalid;
     fld_put_port(rec, rd16(word_9534(n)));
     return prog_ok;
@@ -314,9 +314,9 @@ std::uint8_t* time_minute_byte() { return opt_at<1218>(sys_opt_a); }
 }  // namespace
 
 PROG_SET_RESULT prog_set_h138_v12(T_TERM_REC* rec) {
-    const std::uint8_t flag = get_u8(rec, 4, 1, 0, 1);
-    const std::uint8_t hour = get_u8(rec, 6, 2, 0, 23);
-    const std::uint8_t minute = get_u8(rec, 8, 2, 0, 59);
+    const std::uint8_t flag = read_u8(rec, 4, 1, 0, 1);
+    const std::uint8_t hour = read_u8(rec, 6, 2, 0, 23);
+    const std::uint8_t minute = read_u8(rec, 8, 2, 0, 59);
     if (flag == invalid8 || hour == invalid8 || minute == invalid8) return prog_invalid;
     // The hour and the minute are kept as two dial digits each ('0' is 10).
     bit_set8(rec, time_flag_bit, flag, time_flag_byte());
@@ -325,7 +325,7 @@ PROG_SET_RESULT prog_set_h138_v12(T_TERM_REC* rec) {
     const bool equal = bit_cmp8(time_flag_bit, flag, time_flag_byte()) == 0 &&
                        fld_cmp_dialnum(rec, 2, at(6), time_hour_byte()) == 0 &&
                        fld_cmp_dialnum(rec, 2, at(8), time_minute_byte()) == 0;
-    return same(equal);
+    return verdict(equal);
 }
 
 PROG_SET_RESULT prog_get_h138_v12(T_TERM_REC* rec) {
@@ -345,8 +345,8 @@ constexpr std::uint8_t low5 = 0x1F;
 PROG_SET_RESULT prog_set_h138_v13(T_TERM_REC* rec) {
     Entries e;
     if (!read_entries(rec, 1, 48, e)) return prog_invalid;
-    if (!e.single && ch(rec, range_dash) != '-') return prog_invalid;
-    const std::uint8_t v = get_u8(rec, e.value, 2, 1, 20);
+    if (!e.single && char_at(rec, range_dash) != '-') return prog_invalid;
+    const std::uint8_t v = read_u8(rec, e.value, 2, 1, 20);
     if (v == invalid8) return prog_invalid;
     bool equal = true;
     for (unsigned n = e.first; n <= e.last; ++n) {
@@ -354,7 +354,7 @@ PROG_SET_RESULT prog_set_h138_v13(T_TERM_REC* rec) {
         b = static_cast<std::uint8_t>((b & ~low5) | v);
         if ((b & low5) != v) equal = false;
     }
-    return same(equal);
+    return verdict(equal);
 }
 
 PROG_SET_RESULT prog_get_h138_v13(T_TERM_REC* rec) {
@@ -373,14 +373,14 @@ namespace {
 PROG_SET_RESULT set_h083_bytes(T_TERM_REC* rec, std::size_t base, std::uint8_t min) {
     Entries e;
     if (!read_entries(rec, 1, 48, e)) return prog_invalid;
-    const std::uint8_t v = get_u8(rec, e.value, 2, min, 48);
+    const std::uint8_t v = read_u8(rec, e.value, 2, min, 48);
     if (v == invalid8) return prog_invalid;
     bool equal = true;
     for (unsigned n = e.first; n <= e.last; ++n) {
         sys_h083_words[base + n] = v;
         if (sys_h083_words[base + n] != v) equal = false;
     }
-    return same(equal);
+    return verdict(equal);
 }
 
 PROG_SET_RESULT get_h083_byte(T_TERM_REC* rec, std::size_t base) {
@@ -407,9 +407,9 @@ static_assert(image_rec::trunk_p368 == 2 && image_count::trunk_p368 == 96);
 
 PROG_SET_RESULT prog_set_h138_v18(T_TERM_REC* rec) {
     Entries e;
-    if (!read_entries(rec, 1, 96, e) || ch(rec, 8) == '-') return prog_invalid;
-    const std::uint8_t a = get_u8(rec, e.value, 1, 0, 2);
-    const std::uint8_t b = get_u8(rec, static_cast<std::uint8_t>(e.value + 2), 2, 0, 48);
+    if (!read_entries(rec, 1, 96, e) || char_at(rec, 8) == '-') return prog_invalid;
+    const std::uint8_t a = read_u8(rec, e.value, 1, 0, 2);
+    const std::uint8_t b = read_u8(rec, static_cast<std::uint8_t>(e.value + 2), 2, 0, 48);
     if (a == invalid8 || b == invalid8) return prog_invalid;
     for (unsigned t = e.first; t <= e.last; ++t) {
         std::uint8_t* p = p368_rec(static_cast<std::uint8_t>(t));
@@ -434,9 +434,9 @@ PROG_SET_RESULT prog_get_h138_v18(T_TERM_REC* rec) {
 
 PROG_SET_RESULT prog_set_h138_v20(T_TERM_REC* rec) {
     Entries e;
-    if (!read_entries(rec, 0, 31, e) || ch(rec, 8) == '-') return prog_invalid;
-    const std::uint8_t a = get_u8(rec, e.value, 2, 3, 15);
-    const std::uint8_t b = get_u8(rec, static_cast<std::uint8_t>(e.value + 3), 1, 0, 7);
+    if (!read_entries(rec, 0, 31, e) || char_at(rec, 8) == '-') return prog_invalid;
+    const std::uint8_t a = read_u8(rec, e.value, 2, 3, 15);
+    const std::uint8_t b = read_u8(rec, static_cast<std::uint8_t>(e.value + 3), 1, 0, 7);
     if (a == invalid8 || b == invalid8) return prog_invalid;
     for (unsigned n = e.first; n <= e.last; ++n) {
         std::uint8_t* p = sys_h138 + n;
@@ -475,9 +475,9 @@ std::uint8_t* member_word(std::uint8_t group, int slot) { return grp_member_no_r
 }  // namespace
 
 PROG_SET_RESULT prog_set_h138_v23(T_TERM_REC* rec) {
-    const bool single = ch(rec, 11) == '-';
-    const std::uint8_t first = get_u8(rec, 4, 2, 1, 48);
-    const std::uint8_t last = single ? first : get_u8(rec, 7, 2, 1, 48);
+    const bool single = char_at(rec, 11) == '-';
+    const std::uint8_t first = read_u8(rec, 4, 2, 1, 48);
+    const std::uint8_t last = single ? first : read_u8(rec, 7, 2, 1, 48);
     const std::uint8_t member_pos = single ? 8 : 10;
     const std::uint8_t value_pos = single ? 12 : 14;
 
@@ -486,7 +486,7 @@ PROG_SET_RESULT prog_set_h138_v23(T_TERM_REC* rec) {
     // The value is the single digit 0 (clear) or three digits.
     const std::uint8_t digits = count_digits(rec->prog_line + at(value_pos), 3);
     const bool clear = digits == 1;
-    if (clear ? ch(rec, value_pos) != '0' : digits != 3) return prog_invalid;
+    if (clear ? char_at(rec, value_pos) != '0' : digits != 3) return prog_invalid;
     const std::uint16_t value = clear ? 0 : get_u16(rec, value_pos, 3, 0, 999);
     if (value == invalid16) return prog_invalid;
     if (first == invalid8 || last == invalid8 || first > last) return prog_invalid;
@@ -507,7 +507,7 @@ PROG_SET_RESULT prog_set_h138_v23(T_TERM_REC* rec) {
                 if (rd16(member_word(group, slot)) != no_member) equal = false;
             }
         }
-        return same(equal);
+        return verdict(equal);
     }
     for (unsigned g = first; g <= last; ++g) {
         const auto group = static_cast<std::uint8_t>(g);
@@ -522,8 +522,8 @@ PROG_SET_RESULT prog_set_h138_v23(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h138_v23(T_TERM_REC* rec) {
-    if (ch(rec, 11) != '-') return prog_invalid;
-    const std::uint8_t group = get_u8(rec, 4, 2, 1, 48);
+    if (char_at(rec, 11) != '-') return prog_invalid;
+    const std::uint8_t group = read_u8(rec, 4, 2, 1, 48);
     const std::uint16_t code = read_member(rec, 8);
     if (group == invalid8 || code == invalid16 || code == 0) return prog_invalid;
     const int slot = member_slot(code);
@@ -538,7 +538,7 @@ PROG_SET_RESULT prog_get_h138_v23(T_TERM_REC* rec) {
 PROG_SET_RESULT prog_set_h138_v32(T_TERM_REC* rec) {
     Entries e;
     if (!read_entries(rec, 0, 99, e)) return prog_invalid;
-    const std::uint8_t v = get_u8(rec, e.value, 2, 0, 99);
+    const std::uint8_t v = read_u8(rec, e.value, 2, 0, 99);
     if (v == invalid8 || (v > 20 && v != 99)) return prog_invalid;
     // A block's use changes only while none of its phone-book rows is in use.
     for (unsigned b = e.first; b <= e.last; ++b)
@@ -577,7 +577,7 @@ void list_clear(std::uint8_t entry) { std::memset(list_word(entry, 0), 0, image_
 }  // namespace
 
 PROG_SET_RESULT prog_set_h138_v36(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 0, list_entries);
+    const std::uint8_t n = read_u8(rec, 4, 2, 0, list_entries);
     const std::uint16_t key = fld_get_port_d(rec, at(key_port_pos));
     if (n == invalid8 || key == port_none) return prog_invalid;
     if (n == 0) {
@@ -619,7 +619,7 @@ PROG_SET_RESULT prog_set_h138_v36(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h138_v36(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, list_entries);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, list_entries);
     if (n == invalid8) return prog_invalid;
     for (std::uint8_t i = 0; i < list_ports; ++i) {
         if (i != 0) put(rec, ',');
@@ -635,17 +635,17 @@ std::uint8_t* p9131_word(std::uint8_t n) { return sys_p9131 + 2u * (n - 1u); }
 }  // namespace
 
 PROG_SET_RESULT prog_set_h138_v42(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 1, 1, 8);
+    const std::uint8_t n = read_u8(rec, 4, 1, 1, 8);
     const std::uint16_t port = fld_get_port(rec, at(6));
     if (n == invalid8 || port == port_none) return prog_invalid;
     const std::uint16_t m = port == 0 ? 0 : port_index_map(port);
     if (m == port_none) return prog_invalid;
     wr16(p9131_word(n), m);
-    return same(rd16(p9131_word(n)) == m);
+    return verdict(rd16(p9131_word(n)) == m);
 }
 
 PROG_SET_RESULT prog_get_h138_v42(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 1, 1, 8);
+    const std::uint8_t n = read_u8(rec, 4, 1, 1, 8);
     if (n == invalid8) return prog_invalid;
     fld_put_port(rec, rd16(p9131_word(n)));
     return prog_ok;
@@ -676,10 +676,10 @@ PROG_SET_RESULT prog_set_h138_v43(T_TERM_REC* rec) {
     std::uint16_t first = port_none;
     std::uint16_t last = port_none;
     std::uint8_t slot_pos = 0;
-    if (ch(rec, 11) == '-') {
+    if (char_at(rec, 11) == '-') {
         first = last = fld_get_port_8x(rec, at(4));
         slot_pos = 9;
-    } else if (ch(rec, 14) == '-') {
+    } else if (char_at(rec, 14) == '-') {
         first = fld_get_port_8x(rec, at(4));
         last = fld_get_port_8x(rec, at(8));
         slot_pos = 12;
@@ -687,7 +687,7 @@ PROG_SET_RESULT prog_set_h138_v43(T_TERM_REC* rec) {
         return prog_invalid;
     }
     if (first == 0 || first == port_none || last == 0 || last == port_none || first > last) return prog_invalid;
-    const std::uint8_t slot = get_u8(rec, slot_pos, 2, 1, numbers_286);
+    const std::uint8_t slot = read_u8(rec, slot_pos, 2, 1, numbers_286);
     const std::uint16_t number = get_u16(rec, static_cast<std::uint8_t>(slot_pos + 3), 3, 0, 999);
     if (slot == invalid8 || number == invalid16 || number > max_286()) return prog_invalid;
 
@@ -707,9 +707,9 @@ PROG_SET_RESULT prog_set_h138_v43(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h138_v43(T_TERM_REC* rec) {
-    if (ch(rec, 11) != '-') return prog_invalid;
+    if (char_at(rec, 11) != '-') return prog_invalid;
     const std::uint16_t p = fld_get_port_8x(rec, at(4));
-    const std::uint8_t slot = get_u8(rec, 9, 2, 1, numbers_286);
+    const std::uint8_t slot = read_u8(rec, 9, 2, 1, numbers_286);
     if (p == 0 || p == port_none || slot == invalid8) return prog_invalid;
     const std::uint8_t* row = p286_row(port_index_norm(p));
     if (row == nullptr) return prog_invalid;
@@ -731,8 +731,8 @@ std::uint8_t* p9187_word(std::uint8_t group, std::uint8_t i) {
 }  // namespace
 
 PROG_SET_RESULT prog_set_h138_v46(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, 48);
-    const std::uint8_t s = get_u8(rec, 7, 2, 0, ports_9187);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, 48);
+    const std::uint8_t s = read_u8(rec, 7, 2, 0, ports_9187);
     const std::uint16_t port = fld_get_port(rec, at(10));
     if (n == invalid8 || s == invalid8 || port == port_none) return prog_invalid;
     const std::uint16_t m = port == 0 ? 0 : port_index_map(port);
@@ -745,7 +745,7 @@ PROG_SET_RESULT prog_set_h138_v46(T_TERM_REC* rec) {
             wr16(p9187_word(n, i), 0);
             if (rd16(p9187_word(n, i)) != 0) equal = false;
         }
-        return same(equal);
+        return verdict(equal);
     }
     if (m != 0) {
         // A port stands in one slot of a group only; keying it again is refused.
@@ -754,12 +754,12 @@ PROG_SET_RESULT prog_set_h138_v46(T_TERM_REC* rec) {
     }
     std::uint8_t* w = p9187_word(n, static_cast<std::uint8_t>(s - 1));
     wr16(w, m);
-    return same(rd16(w) == m);
+    return verdict(rd16(w) == m);
 }
 
 PROG_SET_RESULT prog_get_h138_v46(T_TERM_REC* rec) {
-    const std::uint8_t n = get_u8(rec, 4, 2, 1, 48);
-    const std::uint8_t s = get_u8(rec, 7, 2, 1, ports_9187);
+    const std::uint8_t n = read_u8(rec, 4, 2, 1, 48);
+    const std::uint8_t s = read_u8(rec, 7, 2, 1, ports_9187);
     if (n == invalid8 || s == invalid8) return prog_invalid;
     fld_put_port(rec, rd16(p9187_word(n, static_cast<std::uint8_t>(s - 1))));
     return prog_ok;

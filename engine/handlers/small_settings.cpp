@@ -9,6 +9,7 @@
 #include "engine/port_fields.h"
 #include "engine/ports.h"
 #include "engine/store_services.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -17,16 +18,14 @@ constexpr std::uint8_t bad = 255;
 
 // Position of a field: its place in a line with a three-digit programme
 // number, plus the shift of a four-digit one.
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
-std::uint8_t read_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
-}
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
+using line_helpers::verdict;
 
 void put_digits(T_TERM_REC* rec, std::uint16_t value, std::uint8_t n) { fld_put_num(rec, value, n, 10); }
 void put_char(T_TERM_REC* rec, char c) { prog_line_put(rec, c); }
 
-PROG_SET_RESULT same(bool equal) { return equal ? prog_ok : prog_differs; }
 
 // ---- slot 2 ----
 constexpr std::uint8_t h002_flags = 4;
@@ -225,7 +224,7 @@ PROG_SET_RESULT small_set_h003(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (linear == port_none) return prog_invalid;
     const std::uint16_t p = port_index_norm(linear);
     wr16(w.word, p);
-    return same(rd16(w.word) == p);
+    return verdict(rd16(w.word) == p);
 }
 
 PROG_SET_RESULT small_get_h003(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -242,7 +241,7 @@ PROG_SET_RESULT prog_set_h005(T_TERM_REC* rec) {
     const std::uint8_t value = read_u8(rec, 11, 1, 1, 3);
     if (a.byte == nullptr || value == bad) return prog_invalid;
     a.field.set(value, a.byte);
-    return same(a.field.get(a.byte) == value);
+    return verdict(a.field.get(a.byte) == value);
 }
 
 PROG_SET_RESULT prog_get_h005(T_TERM_REC* rec) {
@@ -287,7 +286,7 @@ PROG_SET_RESULT small_set_h009(T_TERM_REC* rec, const T_PROG_REC& r) {
     std::uint8_t* b = sys_h009 + base + 4 + e;
     *a = first;
     *b = second;
-    return same(*a == first && *b == second);
+    return verdict(*a == first && *b == second);
 }
 
 PROG_SET_RESULT small_get_h009(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -311,7 +310,7 @@ PROG_SET_RESULT prog_set_h012(T_TERM_REC* rec) {
     std::uint8_t* b = opt_at<0>(sys_opt_f);
     set_bit(b, h012_first, first);
     set_bit(b, h012_second, second);
-    return same(bit_of(b, h012_first) == first && bit_of(b, h012_second) == second);
+    return verdict(bit_of(b, h012_first) == first && bit_of(b, h012_second) == second);
 }
 
 PROG_SET_RESULT prog_get_h012(T_TERM_REC* rec) {
@@ -330,7 +329,7 @@ PROG_SET_RESULT small_set_h040(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (r.variant != 1 || e == bad || g == bad || !group_code_ok(g)) return prog_invalid;
     std::uint8_t* b = opt_a_record_byte(e, 1);
     *b = g;
-    return same(*b == g);
+    return verdict(*b == g);
 }
 
 PROG_SET_RESULT small_get_h040(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -347,7 +346,7 @@ PROG_SET_RESULT small_set_h045(T_TERM_REC* rec, const T_PROG_REC& r) {
     const std::uint8_t value = read_u8(rec, 4, 1, 1, 3);
     if (f.byte == nullptr || value == bad) return prog_invalid;
     f.set(value, f.byte);
-    return same(f.get(f.byte) == value);
+    return verdict(f.get(f.byte) == value);
 }
 
 PROG_SET_RESULT small_get_h045(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -367,14 +366,14 @@ PROG_SET_RESULT small_set_h046(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (value < f.min || value > f.max) return prog_invalid;
     std::uint8_t* b = f.byte;
     switch (f.kind) {
-    case H046_BYTE: *b = value; return same(*b == value);
+    case H046_BYTE: *b = value; return verdict(*b == value);
     case H046_MINUTES: {
         const auto word = static_cast<std::uint16_t>(value * h046_ticks);
         wr16(b, word);
-        return same(rd16(b) == word);
+        return verdict(rd16(b) == word);
     }
-    case H046_LO4: bf_set_lo4(value, b); return same(bf_get_lo4(b) == value);
-    case H046_HI4: bf_set_hi4(value, b); return same(bf_get_hi4(b) == value);
+    case H046_LO4: bf_set_lo4(value, b); return verdict(bf_get_lo4(b) == value);
+    case H046_HI4: bf_set_hi4(value, b); return verdict(bf_get_hi4(b) == value);
     case H046_NOTHING: break;
     }
     return prog_ok;
@@ -404,7 +403,7 @@ PROG_SET_RESULT prog_set_h048(T_TERM_REC* rec) {
         if (char_at(rec, 4) != '0') return prog_invalid;
         buf[0] = 0;
         bf_set_hi4(0, buf + 1);
-        return same(buf[0] == 0 && bf_get_hi4(buf + 1) == 0);
+        return verdict(buf[0] == 0 && bf_get_hi4(buf + 1) == 0);
     }
     fld_get_dialnum(rec, h048_digits, at(4), buf);
     return fld_cmp_dialnum(rec, h048_digits, at(4), buf);
@@ -451,7 +450,7 @@ PROG_SET_RESULT small_set_h082(T_TERM_REC* rec, const T_PROG_REC& r) {
     const std::uint8_t value = read_u8(rec, 4, 2, 0, 96);
     if (b == nullptr || value == bad) return prog_invalid;
     *b = value;
-    return same(*b == value);
+    return verdict(*b == value);
 }
 
 PROG_SET_RESULT small_get_h082(T_TERM_REC* rec, const T_PROG_REC& r) {

@@ -6,6 +6,7 @@
 #include "engine/hooks.h"
 #include "engine/key_entry.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::uint8_t item_value_pos = 6;
 
 constexpr std::uint16_t prog_0610 = 10610;  // as prog_code reads it
 
-std::uint8_t pos_of(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
+using line_helpers::at;
 
 using Setter = void (*)(std::uint32_t, std::uint8_t*);
 using Getter = std::uint8_t (*)(const std::uint8_t*);
@@ -69,7 +70,7 @@ constexpr std::uint8_t msg_buffer_len = 64;
 
 // The entry of the item key: '1'..'9' 0..8, '0' 9, '*' 10, '#' 11; 255 invalid.
 std::uint8_t p0080_entry(const T_TERM_REC* rec) {
-    const std::uint8_t v = fld_get_u8_alt(rec, pos_of(item_pos), 1, 0, 9);
+    const std::uint8_t v = fld_get_u8_alt(rec, at(item_pos), 1, 0, 9);
     if (v == 255) return 255;
     if (v == 0) return 9;
     if (v <= 9) return static_cast<std::uint8_t>(v - 1);
@@ -96,7 +97,7 @@ SMALL_VALUE small_value_h010(const T_PROG_REC& r) {
 PROG_SET_RESULT small_set_h010(T_TERM_REC* rec, const T_PROG_REC& r) {
     const SMALL_VALUE f = small_value_h010(r);
     if (f.kind == SMALL_VALUE_NONE) return prog_invalid;
-    const std::uint8_t v = fld_get_u8(rec, pos_of(value_pos), f.digits, f.min, f.max);
+    const std::uint8_t v = fld_get_u8(rec, at(value_pos), f.digits, f.min, f.max);
     if (v == 255) return prog_invalid;
     bool same = false;
     if (f.kind == SMALL_VALUE_BITS40) {
@@ -127,8 +128,8 @@ PROG_SET_RESULT prog_get_h010(T_TERM_REC* rec) { return small_get_h010(rec, prog
 // ---- slot 11: one flag per item ----
 
 PROG_SET_RESULT prog_set_h011(T_TERM_REC* rec) {
-    const std::uint8_t item = fld_get_u8(rec, pos_of(item_pos), 1, 1, item_count);
-    const std::uint8_t v = fld_get_u8(rec, pos_of(item_value_pos), 1, 0, 1);
+    const std::uint8_t item = fld_get_u8(rec, at(item_pos), 1, 1, item_count);
+    const std::uint8_t v = fld_get_u8(rec, at(item_value_pos), 1, 0, 1);
     if (item == 255 || v == 255) return prog_invalid;
     std::uint8_t& flags = item_rec(item)[item_flags_at];
     const std::uint8_t mask = item_flag_mask(item);
@@ -140,7 +141,7 @@ PROG_SET_RESULT prog_set_h011(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h011(T_TERM_REC* rec) {
-    const std::uint8_t item = fld_get_u8(rec, pos_of(item_pos), 1, 1, item_count);
+    const std::uint8_t item = fld_get_u8(rec, at(item_pos), 1, 1, item_count);
     if (item == 255) return prog_invalid;
     prog_line_put(rec, (item_rec(item)[item_flags_at] & item_flag_mask(item)) != 0 ? '1' : '0');
     return prog_ok;
@@ -149,8 +150,8 @@ PROG_SET_RESULT prog_get_h011(T_TERM_REC* rec) {
 // ---- slot 14: one port per item ----
 
 PROG_SET_RESULT prog_set_h014(T_TERM_REC* rec) {
-    const std::uint8_t item = fld_get_u8(rec, pos_of(item_pos), 1, 1, item_count);
-    const std::uint16_t linear = fld_get_port(rec, pos_of(item_value_pos));
+    const std::uint8_t item = fld_get_u8(rec, at(item_pos), 1, 1, item_count);
+    const std::uint16_t linear = fld_get_port(rec, at(item_value_pos));
     if (item == 255 || linear == port_none) return prog_invalid;
     const std::uint16_t p = port_index_norm(linear);
     std::uint8_t* word = item_rec(item) + item_port_hi_at;
@@ -166,7 +167,7 @@ PROG_SET_RESULT prog_set_h014(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h014(T_TERM_REC* rec) {
-    const std::uint8_t item = fld_get_u8(rec, pos_of(item_pos), 1, 1, item_count);
+    const std::uint8_t item = fld_get_u8(rec, at(item_pos), 1, 1, item_count);
     if (item == 255) return prog_invalid;
     fld_put_port(rec, rd16(item_rec(item) + (item <= 4 ? item_port_lo_at : item_port_hi_at)));
     return prog_ok;
@@ -175,12 +176,12 @@ PROG_SET_RESULT prog_get_h014(T_TERM_REC* rec) {
 // ---- slot 15: ten characters per record ----
 
 PROG_SET_RESULT prog_set_h015(T_TERM_REC* rec) {
-    const std::uint8_t r = fld_get_u8(rec, pos_of(item_pos), 1, 0, h015_records - 1);
+    const std::uint8_t r = fld_get_u8(rec, at(item_pos), 1, 0, h015_records - 1);
     if (r == 255) return prog_invalid;
     std::uint8_t* text = sys_h015 + image_rec::sys_h015 * r;
     PROG_SET_RESULT result = prog_ok;
     for (std::uint8_t i = 0; i < h015_chars; ++i) {
-        const char c = prog_line_char(rec, pos_of(static_cast<std::uint8_t>(item_value_pos + i)));
+        const char c = prog_line_char(rec, at(static_cast<std::uint8_t>(item_value_pos + i)));
         text[i] = static_cast<std::uint8_t>(c);
         if (text[i] != static_cast<std::uint8_t>(c)) result = prog_differs;
     }
@@ -188,7 +189,7 @@ PROG_SET_RESULT prog_set_h015(T_TERM_REC* rec) {
 }
 
 PROG_SET_RESULT prog_get_h015(T_TERM_REC* rec) {
-    const std::uint8_t r = fld_get_u8(rec, pos_of(item_pos), 1, 0, h015_records - 1);
+    const std::uint8_t r = fld_get_u8(rec, at(item_pos), 1, 0, h015_records - 1);
     if (r == 255) return prog_invalid;
     const std::uint8_t* text = sys_h015 + image_rec::sys_h015 * r;
     for (std::uint8_t i = 0; i < h015_shown; ++i) prog_line_put(rec, static_cast<char>(text[i]));
@@ -209,8 +210,8 @@ std::uint8_t* small_row_h018(std::uint8_t variant) {
 
 PROG_SET_RESULT small_set_h018(T_TERM_REC* rec, const T_PROG_REC& r) {
     std::uint8_t* row = small_row_h018(r.variant);
-    const std::uint8_t item = fld_get_u8(rec, pos_of(item_pos), 1, 0, 9);
-    const std::uint8_t v = fld_get_u8(rec, pos_of(item_value_pos), 1, 0, 8);
+    const std::uint8_t item = fld_get_u8(rec, at(item_pos), 1, 0, 9);
+    const std::uint8_t v = fld_get_u8(rec, at(item_value_pos), 1, 0, 8);
     if (row == nullptr || item == 255 || v == 255) return prog_invalid;
     if (r.variant == 3 && v >= 1 && v <= 3) return prog_invalid;
     if (r.variant == 4 && v >= 1 && v <= 2) return prog_invalid;
@@ -221,7 +222,7 @@ PROG_SET_RESULT small_set_h018(T_TERM_REC* rec, const T_PROG_REC& r) {
 
 PROG_SET_RESULT small_get_h018(T_TERM_REC* rec, const T_PROG_REC& r) {
     const std::uint8_t* row = small_row_h018(r.variant);
-    const std::uint8_t item = fld_get_u8(rec, pos_of(item_pos), 1, 0, 9);
+    const std::uint8_t item = fld_get_u8(rec, at(item_pos), 1, 0, 9);
     if (row == nullptr || item == 255) return prog_invalid;
     prog_line_put(rec, static_cast<char>('0' + bf_get_onehot(row + row_byte_of(item))));
     return prog_ok;
@@ -236,7 +237,7 @@ PROG_SET_RESULT prog_set_h019(T_TERM_REC* rec) {
     std::uint8_t buffer[msg_buffer_len] = {};
     (void)hook_ret0_msg(6, buffer);
     const std::uint8_t e = p0080_entry(rec);
-    const std::uint8_t v = fld_get_u8(rec, pos_of(item_value_pos), 1, 1, 4);
+    const std::uint8_t v = fld_get_u8(rec, at(item_value_pos), 1, 1, 4);
     if (e == 255 || v == 255) return prog_invalid;
     const auto bits = static_cast<std::uint8_t>(v - 1);
     PROG_SET_RESULT result = prog_ok;

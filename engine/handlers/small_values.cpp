@@ -11,17 +11,17 @@
 #include "engine/model.h"
 #include "engine/port_fields.h"
 #include "engine/store_services.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
 constexpr std::uint8_t bad = 255;
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char ch(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
-std::uint8_t read_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
-}
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
+
 void put_digits(T_TERM_REC* rec, std::uint16_t value, std::uint8_t n) { fld_put_num(rec, value, n, 10); }
 
 // ---- one value into a field of an option byte (slots 111, 112, 114, 116, 117, 119) ----
@@ -280,12 +280,12 @@ PROG_SET_RESULT prog_get_h109(T_TERM_REC* rec) {
 
 PROG_SET_RESULT prog_set_h113(T_TERM_REC* rec) {
     std::uint8_t* p = sys_h101 + h113_at;
-    const auto char_at = [rec](std::uint8_t i) {
-        return static_cast<std::uint8_t>(ch(rec, static_cast<std::uint8_t>(4 + i)));
+    const auto keyed = [rec](std::uint8_t i) {
+        return static_cast<std::uint8_t>(char_at(rec, static_cast<std::uint8_t>(4 + i)));
     };
-    for (std::uint8_t i = 0; i < h113_chars; ++i) p[i] = char_at(i);
+    for (std::uint8_t i = 0; i < h113_chars; ++i) p[i] = keyed(i);
     for (std::uint8_t i = 0; i < h113_chars; ++i)
-        if (p[i] != char_at(i)) return prog_differs;
+        if (p[i] != keyed(i)) return prog_differs;
     return prog_ok;
 }
 
@@ -299,7 +299,7 @@ PROG_SET_RESULT prog_get_h113(T_TERM_REC* rec) {
 PROG_SET_RESULT prog_set_h140(T_TERM_REC* rec) {
     if (read_u8(rec, 4, 1, 1, 5) != 2) return prog_invalid;
     if (fld_get_hex2(rec, 6) == 0 || fld_get_hex2(rec, 9) == 0) return prog_invalid;
-    return ch(rec, 11) == ' ' ? prog_ok : prog_invalid;
+    return char_at(rec, 11) == ' ' ? prog_ok : prog_invalid;
 }
 
 // ---- slot 146: check only ----
@@ -307,7 +307,7 @@ PROG_SET_RESULT prog_set_h140(T_TERM_REC* rec) {
 PROG_SET_RESULT prog_set_h146(T_TERM_REC* rec) {
     if (fld_get_port_any(rec, at(4)) == port_none) return prog_invalid;
     for (std::uint8_t i = 8; i <= 12; ++i)
-        if (ch(rec, i) != '0') return prog_invalid;
+        if (char_at(rec, i) != '0') return prog_invalid;
     return prog_ok;
 }
 
@@ -334,7 +334,7 @@ PROG_SET_RESULT prog_set_h206(T_TERM_REC* rec) {
     }
 
     if (count_digits(rec->prog_line + pos, p422_digits) != 2) return prog_invalid;
-    if (ch(rec, 8) == '0' && ch(rec, 9) == '0') {
+    if (char_at(rec, 8) == '0' && char_at(rec, 9) == '0') {
         if (e == 0) {
             for (std::uint8_t i = 1; i <= p422_entries; ++i) p422_clear(i);
             for (std::uint8_t i = 1; i <= p422_entries; ++i)
@@ -384,8 +384,8 @@ PROG_SET_RESULT prog_set_h208(T_TERM_REC* rec) {
 
     if (r.variant == 1) {
         std::uint8_t* n = record + p9210_number_bytes * (s - 1u);
-        if (count_digits(rec->prog_line + pos, p9210_digits) == 3 && ch(rec, 8) == '0' && ch(rec, 9) == '0' &&
-            ch(rec, 10) == '0') {
+        if (count_digits(rec->prog_line + pos, p9210_digits) == 3 && char_at(rec, 8) == '0' && char_at(rec, 9) == '0' &&
+            char_at(rec, 10) == '0') {
             for (std::size_t i = 0; i < p9210_number_bytes; ++i) n[i] = 0;
             for (std::size_t i = 0; i < p9210_number_bytes; ++i)
                 if (n[i] != 0) return prog_differs;

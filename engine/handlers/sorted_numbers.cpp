@@ -5,6 +5,7 @@
 
 #include "engine/dial.h"
 #include "engine/fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -21,13 +22,13 @@ static_assert(image_rec::sys_h037 == rec_size && image_count::sys_h037 == h037_r
 
 using Number = std::array<std::uint8_t, 3>;
 
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
+using line_helpers::at;
+using line_helpers::is_digit;
 
 std::uint8_t* record(std::uint16_t i) { return sys_h037 + std::size_t{i} * rec_size; }
 bool used(std::uint16_t i) { return i < h037_record_count && record(i)[0] != free_mark; }
 void make_free(std::uint16_t i) { std::memset(record(i), free_mark, rec_size); }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The digits of a number from position 4: one to six, the first 1..9.
 // Their count, or 0 when the line holds no such number.

@@ -8,6 +8,7 @@
 #include "engine/slots.h"
 #include "engine/store_services.h"
 #include "engine/unit_info.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/bytes.h"
 #include "image/image.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr std::uint8_t invalid8 = 255;
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
+using line_helpers::at;
+
 void put(T_TERM_REC* rec, char c) { prog_line_put(rec, c); }
 
 // The one address field: two digits at position 4.

@@ -12,6 +12,7 @@
 #include "engine/hooks.h"
 #include "engine/port_fields.h"
 #include "engine/store_services.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -20,16 +21,15 @@ constexpr std::uint8_t bad = 255;
 
 // Position of a field: its place in a line with a three-digit programme
 // number, plus the shift of a four-digit one.
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
-std::uint8_t read_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
-}
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
+using line_helpers::verdict;
+
 void put_char(T_TERM_REC* rec, char c) { prog_line_put(rec, c); }
 void put_digits(T_TERM_REC* rec, std::uint16_t value, std::uint8_t n) { fld_put_num(rec, value, n, 10); }
 void put_hex(T_TERM_REC* rec, std::uint8_t v) { put_char(rec, hex_digit_char(v)); }
 
-PROG_SET_RESULT same(bool equal) { return equal ? prog_ok : prog_differs; }
 
 bool all_zero(const std::uint8_t* p, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k)
@@ -272,7 +272,7 @@ PROG_SET_RESULT sysitem_set_h021(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (b == nullptr || v == bad) return prog_invalid;
     if (r.variant == 5 && v >= 4 && v <= 9) return prog_invalid;
     bf_set_lo4(v, b);
-    return same(bf_get_lo4(b) == v);
+    return verdict(bf_get_lo4(b) == v);
 }
 
 PROG_SET_RESULT sysitem_get_h021(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -344,7 +344,7 @@ PROG_SET_RESULT prog_set_h023(T_TERM_REC* rec) {
         if (line == bad) return prog_invalid;
         *line_byte = line;
         std::memset(number, 0, h023_number_bytes);
-        return same(*line_byte == line && all_zero(number, h023_number_bytes));
+        return verdict(*line_byte == line && all_zero(number, h023_number_bytes));
     }
     fld_get_dialnum(rec, h023_digits, at(6), number);
     *line_byte = 0;
@@ -370,7 +370,7 @@ PROG_SET_RESULT sysitem_set_h024(T_TERM_REC* rec, const T_PROG_REC& r) {
     const std::uint8_t v = read_u8(rec, f.value_pos, 1, 0, 1);
     if (v == bad) return prog_invalid;
     set_mask(f.byte, r.extra2, v == 1);
-    return same(((*f.byte & r.extra2) != 0) == (v == 1));
+    return verdict(((*f.byte & r.extra2) != 0) == (v == 1));
 }
 
 PROG_SET_RESULT sysitem_get_h024(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -457,14 +457,14 @@ PROG_SET_RESULT sysitem_set_h026(T_TERM_REC* rec, const T_PROG_REC& r) {
         }
         std::uint8_t* b = opt_a_kind(e);
         bf_set_210(v, b);
-        return same(bf_get_210(b) == v);
+        return verdict(bf_get_210(b) == v);
     }
     case 2: {
         const std::uint8_t v = read_u8(rec, 7, 2, 0, 20);
         if (v == bad) return prog_invalid;
         std::uint8_t* b = opt_a_count(e);
         *b = static_cast<std::uint8_t>((*b & 0xE0) | v);
-        return same((*b & 0x1F) == v);
+        return verdict((*b & 0x1F) == v);
     }
     case 3:
     case 4: {
@@ -473,7 +473,7 @@ PROG_SET_RESULT sysitem_set_h026(T_TERM_REC* rec, const T_PROG_REC& r) {
         std::uint8_t* b = opt_a_flags(e);
         if (r.variant == 3) bf_set_54(v, b);
         else bf_set_76(v, b);
-        return same((r.variant == 3 ? bf_get_54(b) : bf_get_76(b)) == v);
+        return verdict((r.variant == 3 ? bf_get_54(b) : bf_get_76(b)) == v);
     }
     default: return prog_invalid;
     }
@@ -503,7 +503,7 @@ PROG_SET_RESULT prog_set_h027(T_TERM_REC* rec) {
     if (e == bad || v == bad) return prog_invalid;
     std::uint8_t* b = sys_h024 + image_rec::sys_h024 * (e - 1u);
     bf_set_765(v, b);
-    return same(bf_get_765(b) == v);
+    return verdict(bf_get_765(b) == v);
 }
 
 PROG_SET_RESULT prog_get_h027(T_TERM_REC* rec) {
@@ -525,7 +525,7 @@ PROG_SET_RESULT prog_set_h028(T_TERM_REC* rec) {
         std::uint8_t* number = opt_a_number(e, sub);
         if (field_digit_len(rec, at(9)) == 3 && fld_is_nonzero(rec, at(9), 3) == 0) {
             std::memset(number, 0, opt_a_number_len);
-            return same(all_zero(number, opt_a_number_len));
+            return verdict(all_zero(number, opt_a_number_len));
         }
         fld_get_dialnum(rec, opt_a_number_digits, at(9), number);
         return fld_cmp_dialnum(rec, opt_a_number_digits, at(9), number);
@@ -539,7 +539,7 @@ PROG_SET_RESULT prog_set_h028(T_TERM_REC* rec) {
     if (port != port_none) {
         wr16(word, port);
         *group = 0;
-        return same(rd16(word) == port && *group == 0);
+        return verdict(rd16(word) == port && *group == 0);
     }
     std::uint8_t g = bad;
     if (count_digits(rec->prog_line + at(9), 3) == 3) {
@@ -551,7 +551,7 @@ PROG_SET_RESULT prog_set_h028(T_TERM_REC* rec) {
     const std::uint8_t marked = static_cast<std::uint8_t>(opt_a_group_mark | g);
     *group = marked;
     wr16(word, 0);
-    return same(*group == marked && rd16(word) == 0);
+    return verdict(*group == marked && rd16(word) == 0);
 }
 
 PROG_SET_RESULT prog_get_h028(T_TERM_REC* rec) {
@@ -580,7 +580,7 @@ PROG_SET_RESULT sysitem_set_h029(T_TERM_REC* rec, const T_PROG_REC& r) {
         if (v == bad) return prog_invalid;
         std::uint8_t* b = opt_at<211>(sys_h008_b);
         bf_set_210(v, b);
-        return same(bf_get_210(b) == v);
+        return verdict(bf_get_210(b) == v);
     }
     const Nibble n = h029_nibble(r);
     const std::uint8_t v = read_u8(rec, 4, 2, 1, 16);
@@ -588,7 +588,7 @@ PROG_SET_RESULT sysitem_set_h029(T_TERM_REC* rec, const T_PROG_REC& r) {
     const std::uint8_t stored = static_cast<std::uint8_t>(v - 1);
     if (n.high) bf_set_hi4(stored, n.byte);
     else bf_set_lo4(stored, n.byte);
-    return same((n.high ? bf_get_hi4(n.byte) : bf_get_lo4(n.byte)) == stored);
+    return verdict((n.high ? bf_get_hi4(n.byte) : bf_get_lo4(n.byte)) == stored);
 }
 
 PROG_SET_RESULT sysitem_get_h029(T_TERM_REC* rec, const T_PROG_REC& r) {

@@ -9,13 +9,13 @@
 #include "engine/handlers/opt_a_records.h"
 #include "engine/key_entry.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
 
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-
-PROG_SET_RESULT verdict(bool same) { return same ? prog_ok : prog_differs; }
+using line_helpers::at;
+using line_helpers::verdict;
 
 void put_digit(T_TERM_REC* rec, unsigned v) { prog_line_put(rec, hex_digit_char(static_cast<std::uint8_t>(v))); }
 void put_dec2(T_TERM_REC* rec, unsigned v) { fld_put_num(rec, static_cast<std::uint16_t>(v), 2, 10); }

@@ -11,6 +11,7 @@
 #include "engine/handlers/option_bytes.h"
 #include "engine/hooks.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 #include "platform/settings.h"
 
@@ -21,8 +22,11 @@ constexpr std::uint16_t bad16 = 65535;
 
 // Position of a field: its place in a line with a three-digit programme
 // number, plus the shift of a four-digit one.
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
+using line_helpers::at;
+using line_helpers::char_at;
+using line_helpers::read_u8;
+using line_helpers::verdict;
+
 bool digit_at(const T_TERM_REC* rec, std::uint8_t pos) {
     const char c = char_at(rec, pos);
     return c >= '0' && c <= '9';
@@ -31,9 +35,6 @@ bool digits_at(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n) {
     for (std::uint8_t k = 0; k < n; ++k)
         if (!digit_at(rec, static_cast<std::uint8_t>(pos + k))) return false;
     return true;
-}
-std::uint8_t read_u8(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n, std::uint8_t min, std::uint8_t max) {
-    return fld_get_u8(rec, at(pos), n, min, max);
 }
 // n digits as a 16-bit number (a field of three digits may exceed 255); 65535
 // when a character is not a digit or the number is outside min..max.
@@ -55,7 +56,6 @@ bool zeros(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t n) {
 void put_char(T_TERM_REC* rec, char c) { prog_line_put(rec, c); }
 void put_digits(T_TERM_REC* rec, std::uint16_t value, std::uint8_t n) { fld_put_num(rec, value, n, 10); }
 
-PROG_SET_RESULT same(bool equal) { return equal ? prog_ok : prog_differs; }
 
 bool all_zero(const std::uint8_t* p, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k)
@@ -64,7 +64,7 @@ bool all_zero(const std::uint8_t* p, std::size_t n) {
 }
 PROG_SET_RESULT clear_verify(std::uint8_t* p, std::size_t n) {
     std::memset(p, 0, n);
-    return same(all_zero(p, n));
+    return verdict(all_zero(p, n));
 }
 
 // Bytes of a dial number of n digits.
@@ -273,7 +273,7 @@ PROG_SET_RESULT sysval_set_h050(T_TERM_REC* rec, const T_PROG_REC& r) {
     std::uint8_t* p = h050_entry_of(table, e);
     p[sub - 1] = static_cast<std::uint8_t>(first);
     p[sub + 2] = static_cast<std::uint8_t>(second);
-    return same(p[sub - 1] == first && p[sub + 2] == second);
+    return verdict(p[sub - 1] == first && p[sub + 2] == second);
 }
 
 PROG_SET_RESULT sysval_get_h050(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -315,7 +315,7 @@ PROG_SET_RESULT sysval_set_h052(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (day == 0) {
         if (char_at(rec, 7) != ' ') return prog_invalid;
         *t.day = *t.hour = *t.minute = 0;
-        return same(*t.day == 0 && *t.hour == 0 && *t.minute == 0);
+        return verdict(*t.day == 0 && *t.hour == 0 && *t.minute == 0);
     }
     const std::uint8_t hour = read_u8(rec, 7, 2, 0, 23);
     const std::uint8_t minute = read_u8(rec, 10, 2, 0, 59);
@@ -323,7 +323,7 @@ PROG_SET_RESULT sysval_set_h052(T_TERM_REC* rec, const T_PROG_REC& r) {
     *t.day = day;
     *t.hour = hour;
     *t.minute = minute;
-    return same(*t.day == day && *t.hour == hour && *t.minute == minute);
+    return verdict(*t.day == day && *t.hour == hour && *t.minute == minute);
 }
 
 PROG_SET_RESULT sysval_get_h052(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -391,7 +391,7 @@ PROG_SET_RESULT prog_set_h054(T_TERM_REC* rec) {
     if (v == bad16) return prog_invalid;
     std::uint8_t* w = opt_at<6>(sys_h002);
     wr16(w, v);
-    return same(rd16(w) == v);
+    return verdict(rd16(w) == v);
 }
 
 PROG_SET_RESULT prog_get_h054(T_TERM_REC* rec) {
@@ -417,7 +417,7 @@ PROG_SET_RESULT sysval_set_h055(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (port == port_none) return prog_invalid;
     std::uint8_t* w = l.words + 2u * (index - 1u);
     wr16(w, port);
-    return same(rd16(w) == port);
+    return verdict(rd16(w) == port);
 }
 
 PROG_SET_RESULT sysval_get_h055(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -443,7 +443,7 @@ PROG_SET_RESULT sysval_set_h056(T_TERM_REC* rec, const T_PROG_REC& r) {
     const std::uint16_t port = port_index_norm(linear);
     std::uint8_t* w = opt_at<6>(sys_opt_h);
     wr16(w, port);
-    return same(rd16(w) == port);
+    return verdict(rd16(w) == port);
 }
 
 PROG_SET_RESULT sysval_get_h056(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -604,7 +604,7 @@ PROG_SET_RESULT sysval_set_h063(T_TERM_REC* rec, const T_PROG_REC& r) {
     if (v == 0 && char_at(rec, 8) == ' ') {
         wr16(f.word, 0);
         *f.bits &= 0xF8;
-        return same(rd16(f.word) == 0 && (*f.bits & 0x07) == 0);
+        return verdict(rd16(f.word) == 0 && (*f.bits & 0x07) == 0);
     }
     const std::uint8_t flag = read_u8(rec, 8, 1, 0, 1);
     const std::uint8_t selector = read_u8(rec, 10, 1, 0, 2);
@@ -612,7 +612,7 @@ PROG_SET_RESULT sysval_set_h063(T_TERM_REC* rec, const T_PROG_REC& r) {
     wr16(f.word, v);
     *f.bits = static_cast<std::uint8_t>(flag == 1 ? (*f.bits | h063_flag) : (*f.bits & ~h063_flag));
     bf_set_10(selector, f.bits);
-    return same(rd16(f.word) == v && ((*f.bits & h063_flag) != 0) == (flag == 1) && bf_get_10(f.bits) == selector);
+    return verdict(rd16(f.word) == v && ((*f.bits & h063_flag) != 0) == (flag == 1) && bf_get_10(f.bits) == selector);
 }
 
 PROG_SET_RESULT sysval_get_h063(T_TERM_REC* rec, const T_PROG_REC& r) {
@@ -637,7 +637,7 @@ PROG_SET_RESULT sysval_set_h064(T_TERM_REC* rec, const T_PROG_REC& r) {
     const std::uint8_t len = value_len(rec, 4);
     if (len == 2 && zeros(rec, 4, 2)) {
         std::memset(p, 0, 2);
-        return same(all_zero(p, 2));
+        return verdict(all_zero(p, 2));
     }
     if (len != h064_digits) return prog_invalid;
     return store_dialnum(rec, h064_digits, 4, p);
@@ -728,7 +728,7 @@ PROG_SET_RESULT sysval_set_h066(T_TERM_REC* rec, const T_PROG_REC& r) {
         if (r.variant == 2 && v != 0 && reset_acceptance_value() != v) return prog_invalid;
         std::uint8_t* w = r.variant == 1 ? opt_at<0>(sys_h002) : opt_at<0>(sys_h066);
         wr32(w, v);
-        return same(rd32(w) == v);
+        return verdict(rd32(w) == v);
     }
     default: {
         std::uint8_t* b = h066_byte(r);
@@ -736,7 +736,7 @@ PROG_SET_RESULT sysval_set_h066(T_TERM_REC* rec, const T_PROG_REC& r) {
         if (b == nullptr || v == bad) return prog_invalid;
         *b = v;
         if (r.variant == 3 && v == 1) hook_nop_06();
-        return same(*b == v);
+        return verdict(*b == v);
     }
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/fields.h"
 #include "engine/handlers/line_ranges.h"
 #include "engine/port_fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -34,8 +35,8 @@ std::uint8_t* h143_of(std::uint8_t t) { return record(trunk_h143, image_rec::tru
 std::uint8_t* h138_of(std::uint8_t t) { return record(trunk_h138, image_rec::trunk_h138, t); }
 std::uint8_t* h167_of(std::uint8_t t) { return record(trunk_h167, image_rec::trunk_h167, t); }
 
-std::uint8_t at(std::uint8_t offset) { return static_cast<std::uint8_t>(offset + prog_digit_shift); }
-char char_at(const T_TERM_REC* rec, std::uint8_t offset) { return prog_line_char(rec, at(offset)); }
+using line_helpers::at;
+using line_helpers::char_at;
 
 // A trunk at pos (shift included), from min: up to the model's lines or 1..96.
 std::uint8_t read_trunk(const T_TERM_REC* rec, LINE_READER reader, std::uint8_t pos, std::uint8_t min) {

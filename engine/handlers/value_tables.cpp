@@ -3,6 +3,7 @@
 #include "engine/bitfield.h"
 #include "engine/dial.h"
 #include "engine/fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -10,9 +11,8 @@ namespace {
 constexpr std::uint8_t invalid8 = 255;
 constexpr std::uint16_t invalid16 = 65535;
 
-std::uint8_t at(unsigned pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-
-PROG_SET_RESULT verdict(bool same) { return same ? prog_ok : prog_differs; }
+using line_helpers::at;
+using line_helpers::verdict;
 
 std::uint8_t one_digit(const T_TERM_REC* rec, unsigned pos, std::uint8_t min, std::uint8_t max) {
     return fld_get_u8(rec, at(pos), 1, min, max);

@@ -2,6 +2,7 @@
 
 #include "engine/bitfield.h"
 #include "engine/fields.h"
+#include "engine/handlers/line_helpers.h"
 #include "image/image.h"
 
 namespace {
@@ -24,8 +25,9 @@ constexpr std::size_t end_minute_at = 2;
 constexpr std::size_t end_hour_at = 3;
 constexpr std::size_t kind_at = 7;  // bits 1-0
 
-std::uint8_t at(std::uint8_t pos) { return static_cast<std::uint8_t>(pos + prog_digit_shift); }
-char ch(const T_TERM_REC* rec, std::uint8_t pos) { return prog_line_char(rec, at(pos)); }
+using line_helpers::at;
+using line_helpers::char_at;
+
 std::uint8_t digit(const T_TERM_REC* rec, std::uint8_t pos, std::uint8_t max) {
     return fld_get_u8(rec, at(pos), 1, 0, max);
 }
@@ -97,7 +99,7 @@ PROG_SET_RESULT prog_set_h103(T_TERM_REC* rec) {
     const std::uint8_t period = fld_get_u8(rec, at(9), 1, 0, week_periods);
     if (table == invalid8 || day == invalid8 || period == invalid8) return prog_invalid;
 
-    if (ch(rec, 11) == '0' && ch(rec, 12) == '0' && ch(rec, 13) == ' ') {
+    if (char_at(rec, 11) == '0' && char_at(rec, 12) == '0' && char_at(rec, 13) == ' ') {
         each_selected(table, day, period, [](std::uint8_t* e) {
             e[start_minute_at] = e[start_hour_at] = e[end_minute_at] = e[end_hour_at] = 0;
             bf_set_10(1, e + kind_at);
