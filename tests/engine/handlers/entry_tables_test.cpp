@@ -11,7 +11,7 @@
 #include "engine/keyin.h"
 #include "image/image.h"
 #include "tests/engine/handlers/direct_call.h"
-#include "tests/engine/handlers/option_image.h"
+#include "tests/engine/handlers/option_round_trip.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -21,23 +21,9 @@ VQ_ALL_MODEL_SIZES(EntryTables);
 
 std::string key(const std::string& keys) { return term_key_line("*" + keys + "#"); }
 
-struct Byte {
-    const char* array;
-    std::size_t at;
-    std::uint8_t after;
-};
-
-struct RoundTrip {
-    const char* set;    // the keys of the SET line between '*' and '#'
-    const char* line;   // the line it leaves, without 'P'
-    const char* get;    // the keys of the GET line
-    const char* shown;  // the GET reply, without 'c'
-    std::vector<Byte> bytes;
-};
-
 constexpr std::size_t opt_a_last = 52 + 58 * 19;  // the record of entry 20
 
-const RoundTrip round_trips[] = {
+const OptRoundTrip round_trips[] = {
     {"9318" "001" "05" "07", "9318=001-05,07", "9318" "001", "9318=001-05,07",
      {{"sys_h132_c", 14, 5}, {"sys_h132_c", 15, 7}}},
     {"9318" "160" "42", "9318=160-42,", "9318" "160", "9318=160-42,42",
@@ -54,19 +40,10 @@ const RoundTrip round_trips[] = {
     {"9203" "01" "02" "0", "9203=01-02,0", "9203" "01", "9203=01-02,0", {{"sys_p9203", 1, 0x10}}},
 };
 
-std::vector<OptDiff> expected_changes(const std::vector<Byte>& bytes) {
-    std::vector<OptDiff> out;
-    for (const Byte& b : bytes) out.push_back({b.array, b.at, 0, b.after});
-    return out;
-}
-
 TEST_P(EntryTables, EveryProgrammeRoundTrips) {
-    for (const RoundTrip& c : round_trips) {
+    for (const OptRoundTrip& c : round_trips) {
         reset_image(GetParam());
-        const OptSnapshot before;
-        EXPECT_EQ(key(c.set), std::string(c.line) + "P") << c.set;
-        EXPECT_EQ(before.changes(), expected_changes(c.bytes)) << c.set;
-        EXPECT_EQ(key(c.get), std::string(c.shown) + "c") << c.get;
+        expect_opt_round_trip(c);
     }
 }
 
@@ -79,11 +56,7 @@ TEST_P(EntryTables, RefusedLinesLeaveTheImageUnchanged) {
         "745" "9" "1" "1", "745" "1" "0" "1", "745" "1" "1" "5", "745" "1" "1" "0",
         "9203" "14" "02" "0", "9203" "00" "02" "0", "9203" "01" "01" "0", "9203" "01" "17" "0", "9203" "01" "02" "2",
     };
-    for (const char* keys : refused) {
-        const OptSnapshot before;
-        EXPECT_EQ(key(keys), "--P") << keys;
-        EXPECT_EQ(before.changes(), std::vector<OptDiff>{}) << keys;
-    }
+    for (const char* keys : refused) expect_opt_refused(keys);
     for (const char* keys : {"9318" "161", "9303" "5" "1", "9274" "21" "1", "745" "9" "1", "9203" "14"})
         EXPECT_EQ(key(keys), "--P") << keys;
 }

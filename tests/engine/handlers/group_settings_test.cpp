@@ -13,6 +13,7 @@
 #include "image/image.h"
 #include "tests/engine/handlers/direct_call.h"
 #include "tests/engine/handlers/option_image.h"
+#include "tests/engine/handlers/option_round_trip.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -22,23 +23,8 @@ VQ_ALL_MODEL_SIZES(GroupSettings);
 
 std::string key(const std::string& keys) { return term_key_line("*" + keys + "#"); }
 
-// A byte that a SET leaves changed (from the cleared image).
-struct Byte {
-    const char* array;
-    std::size_t at;
-    std::uint8_t after;
-};
-
-struct RoundTrip {
-    const char* set;    // the keys of the SET line between '*' and '#'
-    const char* line;   // the line it leaves, without 'P'
-    const char* get;    // the keys of the GET line
-    const char* shown;  // the GET reply, without 'c'
-    std::vector<Byte> bytes;
-};
-
 // One SET and GET per programme of slots 162 to 165.
-const RoundTrip round_trips[] = {
+const OptRoundTrip round_trips[] = {
     // slot 162
     {"608" "05" "1", "608=05-1", "608" "05", "608=05-1", {{"sys_h043_b", 298 * 5 + 21, 0x01}}},
     {"608" "99" "1", "608=99-1", "608" "99", "608=99-1", {{"sys_p608", 0, 0x01}}},
@@ -80,12 +66,6 @@ const RoundTrip round_trips[] = {
     {"9106" "09" "9", "9106=09-9", "9106" "09", "9106=09-9", {{"sys_m028", 34 * 9 + 33, 9}}},
 };
 
-std::vector<OptDiff> expected_changes(const std::vector<Byte>& bytes) {
-    std::vector<OptDiff> out;
-    for (const Byte& b : bytes) out.push_back({b.array, b.at, 0, b.after});
-    return out;
-}
-
 // The programme number at the head of a key text.
 std::string prog_of(const char* keys) {
     const std::size_t n = (keys[0] == '0' || keys[0] == '9') ? 4 : 3;
@@ -106,17 +86,14 @@ TEST(GroupSettingTable, CoversEveryProgrammeOfSlots162To165) {
         if (r.special_id != prog_end_mark && r.slot >= 162 && r.slot <= 165) records.insert(i);
     }
     std::set<std::uint16_t> tested;
-    for (const RoundTrip& c : round_trips) tested.insert(record_index(prog_of(c.set)));
+    for (const OptRoundTrip& c : round_trips) tested.insert(record_index(prog_of(c.set)));
     EXPECT_EQ(tested, records);
 }
 
 TEST_P(GroupSettings, EveryProgrammeRoundTrips) {
-    for (const RoundTrip& c : round_trips) {
+    for (const OptRoundTrip& c : round_trips) {
         reset_image(GetParam());
-        const OptSnapshot before;
-        EXPECT_EQ(key(c.set), std::string(c.line) + "P") << c.set;
-        EXPECT_EQ(before.changes(), expected_changes(c.bytes)) << c.set;
-        EXPECT_EQ(key(c.get), std::string(c.shown) + "c") << c.get;
+        expect_opt_round_trip(c);
     }
 }
 
@@ -134,11 +111,7 @@ TEST_P(GroupSettings, RefusedLinesLeaveTheImageUnchanged) {
         "388" "09" "2", "389" "09" "11", "430" "09" "00", "430" "09" "49", "401" "09" "0", "401" "09" "3",
         "9106" "49" "1",
     };
-    for (const char* keys : refused) {
-        const OptSnapshot before;
-        EXPECT_EQ(key(keys), "--P") << keys;
-        EXPECT_EQ(before.changes(), std::vector<OptDiff>{}) << keys;
-    }
+    for (const char* keys : refused) expect_opt_refused(keys);
     for (const char* keys : {"608" "00", "627" "99", "9444" "89", "9487" "3", "9101" "01" "7", "430" "49"})
         EXPECT_EQ(key(keys), "--P") << keys;
 }

@@ -10,8 +10,8 @@
 #include "engine/handlers/member_lists.h"
 #include "engine/keyin.h"
 #include "image/image.h"
-#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/engine/handlers/line_call.h"
+#include "tests/engine/handlers/round_trip.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -23,15 +23,6 @@ constexpr std::uint8_t p801_lo = 0xC1;
 constexpr std::uint8_t p801_hi = 0x01;
 
 void set_port_key_pattern(std::uint16_t p, std::uint8_t pattern) { port_cfg[44 * (p - 1) + 2] = pattern; }
-
-struct RoundTrip {
-    const char* set;
-    const char* set_reply;
-    const char* get;
-    const char* get_reply;
-    Bytes stored;
-    void (*setup)() = nullptr;
-};
 
 const RoundTrip round_trips[] = {
     {"*92000301101#", "9200=03,01-101P", "*92000301#", "9200=03,01-101c", {{"sys_opt_c", 4 + 128 + 2, 1}}},
@@ -65,13 +56,8 @@ VQ_ALL_MODEL_SIZES(MemberListSizes);
 
 TEST_P(MemberListSizes, EveryProgrammeRoundTrips) {
     for (const RoundTrip& c : round_trips) {
-        SCOPED_TRACE(c.set);
         reset_image(GetParam());
-        if (c.setup != nullptr) c.setup();
-        const ImageSnapshot before;
-        EXPECT_EQ(term_key_line(c.set), c.set_reply);
-        EXPECT_EQ(before.changes(), c.stored);
-        EXPECT_EQ(term_key_line(c.get), c.get_reply);
+        expect_round_trip(c);
     }
 }
 
@@ -130,12 +116,7 @@ TEST_P(MemberListSizes, RefusedLinesChangeNothing) {
         // GETs of invalid addresses
         "*92000300#", "*9145017#", "*9607055#", "*741164#", "*751100#", "*7140049#", "*9436100#",
     };
-    for (const char* line : refused) {
-        SCOPED_TRACE(line);
-        const ImageSnapshot before;
-        EXPECT_EQ(term_key_line(line), "--P");
-        EXPECT_EQ(before.changes(), Bytes{});
-    }
+    for (const char* line : refused) expect_refused(line);
 }
 
 class MemberListTest : public ImageTest {};

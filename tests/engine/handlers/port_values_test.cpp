@@ -12,7 +12,7 @@
 #include "engine/keyin.h"
 #include "engine/sysquery.h"
 #include "image/image.h"
-#include "tests/engine/handlers/image_snapshot.h"
+#include "tests/engine/handlers/round_trip.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -46,14 +46,6 @@ protected:
     bool large() const { return GetParam() == 2; }
 };
 VQ_ALL_MODEL_SIZES(PortValues);
-
-struct RoundTrip {
-    const char* set_keys;
-    const char* set_reply;
-    const char* get_keys;
-    const char* get_reply;
-    std::vector<ImageByte> diffs;
-};
 
 // One port of each programme: the line answered, the bytes written, the value
 // read back. Port 105 has storage index 5 (record 4), 501 index 257, 801
@@ -94,13 +86,7 @@ const std::vector<RoundTrip>& round_trips() {
 }
 
 TEST_P(PortValues, EachProgrammeRoundTrips) {
-    for (const RoundTrip& c : round_trips()) {
-        SCOPED_TRACE(c.set_keys);
-        const ImageSnapshot snap;
-        EXPECT_EQ(key(c.set_keys), c.set_reply);
-        EXPECT_EQ(snap.changes(), c.diffs);
-        EXPECT_EQ(key(c.get_keys), c.get_reply);
-    }
+    for (const RoundTrip& c : round_trips()) expect_round_trip(c);
 }
 
 TEST_P(PortValues, ReadOnlyProgrammes) {
@@ -148,9 +134,7 @@ TEST_P(PortValues, RefusedLinesChangeNothing) {
         // 0105: 0..1
         "*0105501#2#",
     };
-    const ImageSnapshot snap;
-    for (const char* keys : lines) EXPECT_EQ(key(keys), "--P") << keys;
-    EXPECT_TRUE(snap.changes().empty()) << ::testing::PrintToString(snap.changes(10));
+    for (const char* keys : lines) expect_refused(keys);
     for (std::size_t i = 0; i < sizeof member_flags; ++i) EXPECT_EQ((&member_flags[0][0])[i], 0);
 }
 

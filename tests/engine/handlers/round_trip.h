@@ -20,10 +20,12 @@ struct RoundTrip {
     const char* get_keys;
     const char* get_reply;
     std::vector<ImageByte> bytes;  // every byte the SET changes, with its new value, by array name
+    void (*setup)() = nullptr;     // run before the SET, if any, outside the comparison
 };
 
 inline void expect_round_trip(const RoundTrip& c) {
     SCOPED_TRACE(c.set_keys);
+    if (c.setup != nullptr) c.setup();
     const ImageSnapshot before;
     EXPECT_EQ(term_key_line(c.set_keys), c.set_reply);
     EXPECT_EQ(before.changes(), c.bytes);
@@ -36,5 +38,5 @@ inline void expect_refused(const std::string& keys, const std::string& reply = "
     SCOPED_TRACE(keys);
     const ImageSnapshot before;
     EXPECT_EQ(term_key_line(keys), reply);
-    EXPECT_TRUE(before.changes().empty());
+    EXPECT_EQ(before.changes(), std::vector<ImageByte>{});
 }

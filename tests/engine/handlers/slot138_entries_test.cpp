@@ -11,7 +11,7 @@
 #include "engine/keyin.h"
 #include "image/bytes.h"
 #include "image/image.h"
-#include "tests/engine/handlers/image_snapshot.h"
+#include "tests/engine/handlers/round_trip.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -34,14 +34,6 @@ VQ_ALL_MODEL_SIZES(Slot138Entries);
 
 std::uint16_t word_at(const std::uint8_t* p, std::size_t byte) { return rd16(p + byte); }
 std::uint16_t member_no(std::uint8_t group, int slot) { return rd16(grp_member_no_row(group) + 2 * slot); }
-
-struct RoundTrip {
-    const char* set_keys;
-    const char* set_reply;
-    const char* get_keys;
-    const char* get_reply;
-    std::vector<ImageByte> diffs;
-};
 
 // One line of each programme: the reply, the bytes written, the value read
 // back. 9538 and 9539 share a byte: the second keeps the first one's bit.
@@ -78,13 +70,7 @@ const std::vector<RoundTrip>& round_trips() {
 }
 
 TEST_P(Slot138Entries, EachProgrammeRoundTrips) {
-    for (const RoundTrip& c : round_trips()) {
-        SCOPED_TRACE(c.set_keys);
-        const ImageSnapshot snap;
-        EXPECT_EQ(key(c.set_keys), c.set_reply);
-        EXPECT_EQ(snap.changes(), c.diffs);
-        EXPECT_EQ(key(c.get_keys), c.get_reply);
-    }
+    for (const RoundTrip& c : round_trips()) expect_round_trip(c);
 }
 
 TEST_P(Slot138Entries, RefusedLinesChangeNothing) {
@@ -126,12 +112,7 @@ TEST_P(Slot138Entries, RefusedLinesChangeNothing) {
     };
     if (small()) lines.insert(lines.end(), {"*286801#01009#", "*9526010149#"});
     if (!large()) lines.push_back("*286801#01049#");
-    for (const std::string& line : lines) {
-        SCOPED_TRACE(line);
-        const ImageSnapshot snap;
-        EXPECT_EQ(key(line), "--P");
-        EXPECT_TRUE(snap.changes().empty()) << ::testing::PrintToString(snap.changes());
-    }
+    for (const std::string& line : lines) expect_refused(line);
     // Forms the keys cannot produce: 120 in the range form without '-' at
     // position 9; 368 and 9536 with '-' at position 8; 286 without '-' at
     // position 11 or 14.

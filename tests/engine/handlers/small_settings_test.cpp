@@ -10,21 +10,13 @@
 #include "engine/handlers/small_settings.h"
 #include "engine/keyin.h"
 #include "image/image.h"
-#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/engine/handlers/line_call.h"
+#include "tests/engine/handlers/round_trip.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<ImageByte>;
-
-struct RoundTrip {
-    const char* set;        // keyed SET text
-    const char* set_reply;
-    const char* get;        // keyed GET text
-    const char* get_reply;
-    Bytes stored;           // every image byte the SET changes, from a reset image
-};
 
 const RoundTrip round_trips[] = {
     {"*00011101#", "0001=1-101P", "*00011#", "0001=1-101c", {{"sys_opt_b", 52, 1}}},
@@ -53,12 +45,8 @@ VQ_ALL_MODEL_SIZES(SmallSettingsSizes);
 
 TEST_P(SmallSettingsSizes, EveryProgrammeRoundTrips) {
     for (const RoundTrip& c : round_trips) {
-        SCOPED_TRACE(c.set);
         reset_image(GetParam());
-        const ImageSnapshot before;
-        EXPECT_EQ(term_key_line(c.set), c.set_reply);
-        EXPECT_EQ(before.changes(), c.stored);
-        EXPECT_EQ(term_key_line(c.get), c.get_reply);
+        expect_round_trip(c);
     }
 }
 
@@ -75,12 +63,7 @@ TEST_P(SmallSettingsSizes, RefusedLinesChangeNothing) {
         "*62500#", "*62516#", "*916400#", "*916416#", "*917700#", "*917711#",
         "*93193231#", "*926421#",                                      // GET of an invalid address
     };
-    for (const char* line : refused) {
-        SCOPED_TRACE(line);
-        const ImageSnapshot before;
-        EXPECT_EQ(term_key_line(line), "--P");
-        EXPECT_EQ(before.changes(), Bytes{});
-    }
+    for (const char* line : refused) expect_refused(line);
 }
 
 // Ports that only the large configuration has.

@@ -11,8 +11,8 @@
 #include "engine/handlers/small_values.h"
 #include "engine/keyin.h"
 #include "image/image.h"
-#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/engine/handlers/line_call.h"
+#include "tests/engine/handlers/round_trip.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -20,14 +20,6 @@ namespace {
 using Bytes = std::vector<ImageByte>;
 
 std::string key(const std::string& text) { return term_key_line(text); }
-
-struct RoundTrip {
-    const char* set;
-    const char* set_reply;
-    const char* get;
-    const char* get_reply;
-    Bytes stored;  // every image byte the SET changes, from a reset image
-};
 
 const RoundTrip round_trips[] = {
     {"*933410101#", "9334=1,0,1,0,1P", "*9334#", "9334=1,0,1,0,1c", {{"sys_h002", 12, 0x50}, {"sys_h002", 28, 0x80}}},
@@ -75,12 +67,8 @@ VQ_ALL_MODEL_SIZES(SmallValues);
 
 TEST_P(SmallValues, EveryProgrammeRoundTrips) {
     for (const RoundTrip& c : round_trips) {
-        SCOPED_TRACE(c.set);
         reset_image(GetParam());
-        const ImageSnapshot before;
-        EXPECT_EQ(key(c.set), c.set_reply);
-        EXPECT_EQ(before.changes(), c.stored);
-        EXPECT_EQ(key(c.get), c.get_reply);
+        expect_round_trip(c);
     }
 }
 
@@ -98,12 +86,7 @@ TEST_P(SmallValues, RefusedLinesChangeNothing) {
         "*061604#", "*062404#", "*920914#", "*4220#", "*4229#", "*921040#", "*921113#",  // GET
         "*93615#",
     };
-    for (const char* line : refused) {
-        SCOPED_TRACE(line);
-        const ImageSnapshot before;
-        EXPECT_EQ(key(line), "--P");
-        EXPECT_EQ(before.changes(), Bytes{});
-    }
+    for (const char* line : refused) expect_refused(line);
 }
 
 // Line numbers of 422 run to 96 on the large configuration, to 48 on the

@@ -12,13 +12,11 @@
 #include "engine/handlers/system_items.h"
 #include "engine/keyin.h"
 #include "image/image.h"
-#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/engine/handlers/line_call.h"
+#include "tests/engine/handlers/round_trip.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
-
-using Bytes = std::vector<ImageByte>;
 
 // Keys every character as it stands into terminal 1 (no '*' or '#' is
 // turned into a dial character) and returns the line.
@@ -30,14 +28,6 @@ std::string key_raw(std::string_view text) {
 constexpr std::size_t opt_a_byte(std::uint8_t entry, std::size_t at) {
     return opt_a_rec_base + opt_a_rec_size * (entry - 1u) + at;
 }
-
-struct RoundTrip {
-    const char* set;  // keyed SET text
-    const char* set_reply;
-    const char* get;  // keyed GET text
-    const char* get_reply;
-    Bytes stored;  // every image byte the SET changes, from a reset image
-};
 
 const RoundTrip round_trips[] = {
     // slot 21
@@ -94,12 +84,8 @@ VQ_ALL_MODEL_SIZES(SystemItemsSizes);
 
 TEST_P(SystemItemsSizes, EveryProgrammeRoundTrips) {
     for (const RoundTrip& c : round_trips) {
-        SCOPED_TRACE(c.set);
         reset_image(GetParam());
-        const ImageSnapshot before;
-        EXPECT_EQ(term_key_line(c.set), c.set_reply);
-        EXPECT_EQ(before.changes(), c.stored);
-        EXPECT_EQ(term_key_line(c.get), c.get_reply);
+        expect_round_trip(c);
     }
 }
 
@@ -122,12 +108,7 @@ TEST_P(SystemItemsSizes, RefusedLinesChangeNothing) {
         "*11500#", "*11517#", "*18600#", "*94387#", "*94380#",
         "*020900#", "*021000#", "*021549#", "*022111#", "*948517#",
     };
-    for (const char* line : refused) {
-        SCOPED_TRACE(line);
-        const ImageSnapshot before;
-        EXPECT_EQ(term_key_line(line), "--P");
-        EXPECT_EQ(before.changes(), Bytes{});
-    }
+    for (const char* line : refused) expect_refused(line);
 }
 
 // Outside lines and ports that only the large configuration has.
@@ -254,12 +235,7 @@ TEST_P(SystemItemsSizes, Slot24FlagsOfTerminalsNamedByTheImage) {
     EXPECT_EQ(term_rec_of(648)->term_flags, 0x80);
 
     // A terminal number outside 1..648 names no record: refused, nothing written.
-    for (const char* line : {"*0303021#", "*0303031#", "*030302#"}) {
-        SCOPED_TRACE(line);
-        const ImageSnapshot before;
-        EXPECT_EQ(term_key_line(line), "--P");
-        EXPECT_EQ(before.changes(), Bytes{});
-    }
+    for (const char* line : {"*0303021#", "*0303031#", "*030302#"}) expect_refused(line);
 }
 
 TEST_F(SystemItemsTest, Slot24VariantsWithoutProgramme) {

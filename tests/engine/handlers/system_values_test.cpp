@@ -12,22 +12,12 @@
 #include "engine/keyin.h"
 #include "image/image.h"
 #include "platform/settings.h"
-#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/engine/handlers/line_call.h"
+#include "tests/engine/handlers/round_trip.h"
 #include "tests/support/config_fixture.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
-
-using Bytes = std::vector<ImageByte>;
-
-struct RoundTrip {
-    const char* set;  // keyed SET text
-    const char* set_reply;
-    const char* get;  // keyed GET text
-    const char* get_reply;
-    Bytes stored;  // every image byte the SET changes, from a reset image
-};
 
 const RoundTrip round_trips[] = {
     // slot 50
@@ -107,12 +97,8 @@ VQ_ALL_MODEL_SIZES(SystemValuesSizes);
 
 TEST_P(SystemValuesSizes, EveryProgrammeRoundTrips) {
     for (const RoundTrip& c : round_trips) {
-        SCOPED_TRACE(c.set);
         reset_image(GetParam());
-        const ImageSnapshot before;
-        EXPECT_EQ(term_key_line(c.set), c.set_reply);
-        EXPECT_EQ(before.changes(), c.stored);
-        EXPECT_EQ(term_key_line(c.get), c.get_reply);
+        expect_round_trip(c);
     }
 }
 
@@ -139,12 +125,7 @@ TEST_P(SystemValuesSizes, RefusedLinesChangeNothing) {
         "*0999123456#", "*0999720916#", "*09982#", "*09972#", "*09962#",
         "*0208000#", "*0208999#",
     };
-    for (const char* line : refused) {
-        SCOPED_TRACE(line);
-        const ImageSnapshot before;
-        EXPECT_EQ(term_key_line(line), "--P");
-        EXPECT_EQ(before.changes(), Bytes{});
-    }
+    for (const char* line : refused) expect_refused(line);
 }
 
 // Ports that only the large configuration has.
