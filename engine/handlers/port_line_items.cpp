@@ -18,7 +18,7 @@ constexpr std::uint8_t invalid8 = 255;
 constexpr std::uint16_t invalid16 = 65535;
 constexpr std::uint8_t trunks = 96;
 
-static_assert(image_size::sys_h180 * 8 >= h180_ports);
+static_assert((image_size::sys_h180 - 1) * 8 == h180_ports);
 static_assert(image_rec::port_h049 == 32 && image_count::port_h049 == port_rec_count);
 static_assert(image_rec::trunk_p160 == 8 && image_count::trunk_p160 == trunks);
 static_assert(image_rec::trunk_h167 == 5 && image_count::trunk_h167 == trunks);
@@ -57,8 +57,8 @@ PROG_SET_RESULT port_bit_set_h180(T_TERM_REC* rec, const T_PROG_REC&) {
     const std::uint8_t value = digit_at(rec, single ? 9 : 12, 0, 1);
     if (!port_named(first) || !port_named(last) || value == invalid8) return prog_invalid;
     if (!single && last <= first) return prog_invalid;
-    // The bitmap has 224 bits: a port beyond it is refused before anything
-    // changes. In a range, ports without a storage index are passed over.
+    // The bitmap has 216 bits below the flag byte 27: a port beyond it is
+    // refused before anything changes. In a range, ports without a storage index are passed over.
     for (std::uint16_t i = first; i <= last; ++i) {
         const std::uint16_t s = port_index_map(i);
         if (s == 0 || s == port_none) {

@@ -21,8 +21,9 @@
 
 #include "engine/prog_table.h"
 
-// Bits of sys_h180 that slot 180 may use: storage indexes 1..224.
-inline constexpr std::uint16_t h180_ports = 224;
+// Bits of sys_h180 that slot 180 may use: storage indexes 1..216, bytes
+// 0..26. Byte 27 is a flag byte of slot 0 and is not the port bitmap's.
+inline constexpr std::uint16_t h180_ports = 216;
 
 // The handlers over an explicit record: slot 180 reads no record; slot 185
 // variant 0 is 167, 1 is 160; slot 230 variant 0 is 769, 1 is 280. Any other

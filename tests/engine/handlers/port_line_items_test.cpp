@@ -62,19 +62,22 @@ TEST_P(PortLineItems, PortBitsOfSlot180) {
 
 TEST_P(PortLineItems, Slot180RefusesLinesAndPortsBeyondItsBitmap) {
     if (large()) {
-        // Storage index 224 is the last bit of the bitmap, 225 lies beyond it.
-        EXPECT_EQ(set180("180=432,-1"), prog_ok);
-        EXPECT_EQ(sys_h180[27], 0x80);
+        // Storage index 216 is the last bit of the bitmap: byte 27 is slot 0's
+        // flag byte, so 217 (port 425) and above lie beyond it.
+        EXPECT_EQ(set180("180=424,-1"), prog_ok);
+        EXPECT_EQ(sys_h180[26], 0x80);
     }
+    sys_h180[27] = 0x5A;
     const ImageSnapshot before;
     for (const char* line : {"180=101,101-1", "180=105,101-1", "180=101,-2", "180=000,-1", "180=101,-",
-                             "180=101,105,1", "180=501,-1", "180=433,-1", "180=301,501-1", "180=929,-1"}) {
+                             "180=101,105,1", "180=501,-1", "180=425,-1", "180=432,-0", "180=420,428-1",
+                             "180=433,-1", "180=301,501-1", "180=929,-1"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(set180(line), prog_invalid);
     }
     EXPECT_EQ(before.changes(), Bytes{});
     PROG_SET_RESULT r = prog_ok;
-    for (const char* line : {"180=501,-", "180=101,102-", "180=000,-"}) {
+    for (const char* line : {"180=501,-", "180=101,102-", "180=000,-", "180=425,-"}) {
         get180(line, r);
         EXPECT_EQ(r, prog_invalid) << line;
     }
