@@ -135,9 +135,10 @@ PROG_SET_RESULT prog_set_h157(T_TERM_REC* rec) {
 
     std::uint8_t place[2] = {0, 0};
     if (flag == 0) {
-        // The length must be the one that sys_p0080 gives for the first digit.
+        // The length must be the one that sys_p0080 gives for the first digit:
+        // bits 1-0 of its entry hold the length - 1.
         const std::uint8_t d = key_to_digit(char_at(rec, number_pos));
-        if (len != sys_p0080[d - 1u] + 1u) return prog_invalid;
+        if (len != (sys_p0080[d - 1u] & 0x03u) + 1u) return prog_invalid;
         fld_get_dialnum(rec, long_digits, at(number_pos), place);
     } else if (!zero) {
         if (len != short_digits) return prog_invalid;

@@ -155,6 +155,16 @@ TEST_P(PortNumberPlace157, RefusedLinesChangeNothing) {
     EXPECT_TRUE(before.changes().empty());
 }
 
+// Only bits 1-0 of a sys_p0080 entry give the length; the other bits are
+// not the plan's.
+TEST_P(PortNumberPlace157, TheLengthIsBits10OfThePlanEntry) {
+    const T_PROG_REC r = variant_rec(157, 0);
+    sys_p0080[1] = 0x81;  // numbers starting with 2: two digits
+    EXPECT_EQ(line_set(set157, r, "157=101,,1,0-23"), prog_ok);
+    EXPECT_EQ(ext_rec(1)[4], 0x23);
+    EXPECT_EQ(line_set(set157, r, "157=101,,1,0-234"), prog_invalid);
+}
+
 // Bits 1-0 of sys_h004 equal to 2 lift the limit of 600 from flag 1.
 TEST_P(PortNumberPlace157, TheLimitOf600FollowsSysH004) {
     const T_PROG_REC r = variant_rec(157, 0);
