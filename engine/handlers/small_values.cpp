@@ -235,12 +235,18 @@ PROG_SET_RESULT small_value_get(T_TERM_REC* rec, const T_PROG_REC& r) {
 
 namespace {
 T_PROG_REC no_record(std::uint8_t slot) { return T_PROG_REC{0, 0, {0, 0, 0, 0, 0, 0}, 0, slot, 0, 0, 0}; }
+// No record names slot 112: its variant is that of the current record.
+T_PROG_REC slot_112_record() {
+    T_PROG_REC r = prog_cur_rec();
+    r.slot = 112;
+    return r;
+}
 }  // namespace
 
 PROG_SET_RESULT prog_set_h111(T_TERM_REC* rec) { return small_value_set(rec, no_record(111)); }
 PROG_SET_RESULT prog_get_h111(T_TERM_REC* rec) { return small_value_get(rec, no_record(111)); }
-PROG_SET_RESULT prog_set_h112(T_TERM_REC* rec) { return small_value_set(rec, prog_cur_rec()); }
-PROG_SET_RESULT prog_get_h112(T_TERM_REC* rec) { return small_value_get(rec, prog_cur_rec()); }
+PROG_SET_RESULT prog_set_h112(T_TERM_REC* rec) { return small_value_set(rec, slot_112_record()); }
+PROG_SET_RESULT prog_get_h112(T_TERM_REC* rec) { return small_value_get(rec, slot_112_record()); }
 PROG_SET_RESULT prog_set_h114(T_TERM_REC* rec) { return small_value_set(rec, prog_cur_rec()); }
 PROG_SET_RESULT prog_get_h114(T_TERM_REC* rec) { return small_value_get(rec, prog_cur_rec()); }
 PROG_SET_RESULT prog_set_h116(T_TERM_REC* rec) { return small_value_set(rec, prog_cur_rec()); }

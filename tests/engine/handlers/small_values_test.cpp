@@ -208,6 +208,45 @@ TEST_F(SmallValuesTest, Slot112Variants) {
     EXPECT_EQ(result, prog_invalid);
 }
 
+// The slot's own handlers take the variant of whichever record is current,
+// although no record names slot 112.
+TEST_F(SmallValuesTest, Slot112HandlersUseTheVariantOfTheCurrentRecord) {
+    const auto index_of_variant = [](std::uint8_t v) {
+        std::uint16_t i = 0;
+        while (prog_def_table[i].variant != v || prog_def_table[i].slot == 112) ++i;
+        return i;
+    };
+    const struct {
+        std::uint8_t variant;
+        const char* line;
+        PROG_SET_RESULT result;
+        std::size_t at;  // byte of sys_p9250 (variant 1) or sys_h112 (variant 2)
+        std::uint8_t stored;
+        const char* shown;
+    } cases[] = {
+        {1, "999=2-2", prog_ok, 6, 0x02, "2"},
+        {2, "999=4-96", prog_ok, 3, 96, "96"},
+        {3, "999=1-1", prog_invalid, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ImageSnapshot before;
+        const std::uint16_t saved = prog_cur_index;
+        prog_cur_index = index_of_variant(c.variant);
+        const T_PROG_REC r = variant_rec(0, 0);  // the handlers read no record of the test's own
+        EXPECT_EQ(line_set(no_rec<prog_set_h112>, r, c.line), c.result);
+        if (c.result == prog_ok) {
+            EXPECT_EQ((c.variant == 1 ? sys_p9250 : sys_h112)[c.at], c.stored);
+            PROG_SET_RESULT result = prog_invalid;
+            EXPECT_EQ(line_get(no_rec<prog_get_h112>, r, std::string(c.line, 6), result), c.shown);
+            EXPECT_EQ(result, prog_ok);
+        } else {
+            EXPECT_EQ(before.changes(), Bytes{});
+        }
+        prog_cur_index = saved;
+    }
+}
+
 TEST_F(SmallValuesTest, Slot113CopiesTwelveCharacters) {
     const T_PROG_REC r = variant_rec(113, 0);
     PROG_SET_RESULT result = 0;
