@@ -5,6 +5,8 @@
 //
 //   record bytes   content
 //   0              bits 7-6 and 5-4 two values 0..3, bit 0x04 a flag
+//   1              a group code (programme 9264)
+//   2, 3           u16 storage index of a port (slot 3, variant 3)
 //   4              bits 2-0 a value 0..6, bits 6-4 a value 0..7
 //   5..28          three numbers of up to 16 dial digits, 8 bytes each (sub-fields 1..3)
 //   30, 32, 34     u16 storage index of a port (sub-fields 4..6)

@@ -10,6 +10,7 @@
 #include "engine/ports.h"
 #include "engine/store_services.h"
 #include "engine/handlers/line_helpers.h"
+#include "engine/handlers/opt_a_records.h"
 #include "image/image.h"
 
 namespace {
@@ -31,17 +32,10 @@ void put_char(T_TERM_REC* rec, char c) { prog_line_put(rec, c); }
 constexpr std::uint8_t h002_flags = 4;
 
 // ---- slot 40: group codes of sys_opt_a, record byte 1 ----
-constexpr std::size_t opt_a_records_at = 52;
-constexpr std::size_t opt_a_record = 58;
-constexpr std::uint8_t opt_a_entries = 20;
 bool group_code_ok(std::uint8_t g) {
     return g == 0 || (g >= 11 && g <= 17) || (g >= 21 && g <= 27) || (g >= 31 && g <= 37) ||
            (g >= 41 && g <= 47) || (g >= 51 && g <= 54);
 }
-std::uint8_t* opt_a_record_byte(std::uint8_t entry, std::size_t byte) {
-    return sys_opt_a + opt_a_records_at + opt_a_record * (entry - 1u) + byte;
-}
-static_assert(opt_a_records_at + opt_a_record * opt_a_entries <= image_size::sys_opt_a);
 
 // ---- slot 3: a port per entry ----
 // The variant's reader, the entry field and the word of an entry.
@@ -60,9 +54,9 @@ PortWord h003_word(const T_TERM_REC* rec, const T_PROG_REC& r) {
         return {sys_h003 + 4 + 2 * e, fld_get_port_e, 6};
     }
     case 3: {
-        const std::uint8_t e = read_u8(rec, 4, 2, 1, opt_a_entries);
+        const std::uint8_t e = read_u8(rec, 4, 2, 1, opt_a_rec_count);
         if (e == bad) return {};
-        return {opt_a_record_byte(e, 2), fld_get_port_std, 7};
+        return {opt_a_rec_byte(e, 2), fld_get_port_std, 7};
     }
     default: return {};
     }
@@ -324,18 +318,18 @@ PROG_SET_RESULT prog_get_h012(T_TERM_REC* rec) {
 // ---- slot 40: programme 9264 ----
 
 PROG_SET_RESULT small_set_h040(T_TERM_REC* rec, const T_PROG_REC& r) {
-    const std::uint8_t e = read_u8(rec, 4, 2, 1, opt_a_entries);
+    const std::uint8_t e = read_u8(rec, 4, 2, 1, opt_a_rec_count);
     const std::uint8_t g = read_u8(rec, 7, 2, 0, 54);
     if (r.variant != 1 || e == bad || g == bad || !group_code_ok(g)) return prog_invalid;
-    std::uint8_t* b = opt_a_record_byte(e, 1);
+    std::uint8_t* b = opt_a_rec_byte(e, 1);
     *b = g;
     return verdict(*b == g);
 }
 
 PROG_SET_RESULT small_get_h040(T_TERM_REC* rec, const T_PROG_REC& r) {
-    const std::uint8_t e = read_u8(rec, 4, 2, 1, opt_a_entries);
+    const std::uint8_t e = read_u8(rec, 4, 2, 1, opt_a_rec_count);
     if (r.variant != 1 || e == bad) return prog_invalid;
-    put_digits(rec, *opt_a_record_byte(e, 1), 2);
+    put_digits(rec, *opt_a_rec_byte(e, 1), 2);
     return prog_ok;
 }
 
