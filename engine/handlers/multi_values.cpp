@@ -33,6 +33,9 @@ std::uint8_t h120_value(const T_TERM_REC* rec, unsigned pos) {
 
 PROG_SET_RESULT set_lines(T_TERM_REC* rec) {
     const bool single = prog_line_char(rec, at(7)) == '-';
+    // The range form is NN,MM-: a last line of one digit leaves '-' at 8 and
+    // would be read with the '-' as its units digit.
+    if (!single && prog_line_char(rec, at(9)) != '-') return prog_invalid;
     const std::uint8_t first = fld_get_u8(rec, at(4), 2, 1, line_count);
     if (first == 255) return prog_invalid;
     const std::uint8_t last = single ? first : fld_get_u8(rec, at(7), 2, first, line_count);

@@ -64,6 +64,9 @@ const char* const refused_lines[] = {
     // 654: values 96..98, lines 0 and 97, a last line below the first
     "*65401#96000102#", "*65401#00970102#", "*65401#00009899#", "*65400#01020304#", "*65497#01020304#",
     "*654050301020304#", "*654059701020304#", "*6540102##",
+    // 654: a last line of one digit ('-' at 8) is no range form; read as two
+    // digits it gave lines 1..47 or 1..87 with shifted values
+    "*654015#01020304#", "*654019#01020304#", "*654011#01020304#",
     // 894: port 000 or not a port of the reader, the last port below the first
     "*894000#1234#", "*8942011011234#", "*8941010001234#", "*894100#1234#", "*894801#1234#",
     "*894000##",
