@@ -238,6 +238,8 @@ bool contains(const std::vector<long>& v, long n) { return std::binary_search(v.
 // the end of a range.
 struct Field {
     int width = 0;
+    bool plain = false;         // a plain number (no port, group code or key position)
+    bool shortens = false;      // a plain number that may be keyed with fewer digits
     bool omitted = false;       // the end of a range, left out in a GET
     bool range_shown = false;   // a GET shows the range form too (at some addresses)
     std::vector<long> valid;
@@ -416,6 +418,16 @@ private:
     std::string value_keys(const Record& r, const std::string& shown, const char*& why) const;
     bool value_shape(const Record& r, const std::string& shown) const;
 
+    void short_field(const Record& r, const std::string& padded, const std::string& shortened);
+    void short_field_other(const Record& r, const std::string& padded, const std::string& shortened,
+                           const std::string& restore, const std::vector<std::string>& gets);
+    void short_fields(const Record& r, const std::vector<Field>& fields, const std::vector<long>& at,
+                      const std::string& tail, std::size_t first, std::size_t last,
+                      const std::vector<std::string>& others, const std::vector<std::string>& gets);
+    void short_range(const Record& r, const std::vector<Field>& fields, std::vector<long> at, std::size_t end,
+                     const std::string& tail, const std::vector<std::string>& others);
+    std::vector<std::string> other_value_keys(const Record& r, const std::string& shown) const;
+
     void sweep(const Record& r, const SweepException* e);
     void record(std::uint16_t index, bool count);
     void empty_record(const Record& r);
@@ -424,6 +436,9 @@ private:
     std::vector<std::string>* sink_ = &report_.faults;  // where faults go
     bool gets_only_ = false;  // key the GETs alone: none may change the image
     ImageCopy image_;
+    ImageCopy before_, after_;  // of the short-field lines
+    bool precise_ = false;      // the short-field lines compared line by line
+    bool record_by_record_ = false;
 };
 
 bool Sweeper::address_fields(const Record& r, std::vector<Field>& fields) {
@@ -438,6 +453,13 @@ bool Sweeper::address_fields(const Record& r, std::vector<Field>& fields) {
     for (std::uint8_t i = 0; i < n; ++i) {
         Field f;
         f.width = prog_field_max(*r.rec, i);
+        // Port numbers, group codes and key positions have a fixed form: a
+        // shorter text of them means another thing.
+        const bool fixed_form = texts[i].find("port") != std::string_view::npos ||
+                                texts[i].find("group") != std::string_view::npos ||
+                                texts[i].find("keypos") != std::string_view::npos;
+        f.plain = !fixed_form;
+        f.shortens = f.plain && prog_field_min(*r.rec, i) < f.width;
         if (texts[i] == "end" || texts[i] == "end+") {
             f.omitted = true;
             f.range_shown = texts[i] == "end+";
@@ -447,6 +469,9 @@ bool Sweeper::address_fields(const Record& r, std::vector<Field>& fields) {
         }
         fields.push_back(std::move(f));
     }
+    // The end of a range is of the kind of the field it ends.
+    for (std::size_t i = 1; i < fields.size(); ++i)
+        if (fields[i].omitted && !fields[i - 1].omitted) fields[i].shortens = fields[i].shortens && fields[i - 1].plain;
     return true;
 }
 
@@ -534,6 +559,154 @@ std::string Sweeper::value_keys(const Record& r, const std::string& shown, const
     return keys;
 }
 
+int digits_of(long n) {
+    int d = 1;
+    while (n >= 10) n /= 10, ++d;
+    return d;
+}
+
+// Keys the line with a field at full width and then the same line with that
+// field shorter. The shorter line must be refused and leave the image as it
+// was, or change it exactly as the full line does. Where the full line
+// changes nothing, a change by the shorter one shows in the comparison of
+// the whole batch; the lines are then keyed again record by record with
+// copies of the image (as they are for programmes whose SET changes marked
+// bytes), each line on the image as it was, and a fault names the line.
+void Sweeper::short_field(const Record& r, const std::string& padded, const std::string& shortened) {
+    if (!precise_) {
+        key(padded);
+        key(shortened);
+        return;
+    }
+    before_.take();
+    const std::string full = key(padded);
+    const bool full_changed = !before_.differences(1).empty();
+    if (full_changed) {
+        after_.take();
+        before_.put_back();
+    }
+    const std::string reply = key(shortened);
+    const bool refused_alone = reply == "--P";
+    ImageCopy& expected = refused_alone || !full_changed ? before_ : after_;
+    if (const std::string diff = expected.differences(); !diff.empty()) {
+        fault(r, "SET " + shortened + " answers " + reply +
+                     (refused_alone ? " but changes the image:"
+                                    : ", and its effect differs from that of " + padded + " (" + full + "):") +
+                     diff);
+        (full_changed ? after_ : before_).put_back();
+    } else if (full_changed) {
+        after_.put_back();
+    }
+}
+
+// The same check with another value: on the cleared image the value shown
+// is the one every entry holds, so a misread address or value stores it
+// unseen. The full line is keyed, the GETs `gets` after it and again after
+// the shorter line must show the same; the full line of the value shown
+// (`restore`) then puts the entries back, and anything else the shorter line
+// changed shows in the comparison of the whole batch.
+void Sweeper::short_field_other(const Record& r, const std::string& padded, const std::string& shortened,
+                                const std::string& restore, const std::vector<std::string>& gets) {
+    if (precise_) {
+        before_.take();
+        const std::string full = key(padded);
+        after_.take();
+        before_.put_back();
+        const std::string reply = key(shortened);
+        const bool refused_alone = reply == "--P";
+        if (const std::string diff = (refused_alone ? before_ : after_).differences(); !diff.empty())
+            fault(r, "SET " + shortened + " answers " + reply +
+                         (refused_alone ? " but changes the image:"
+                                        : ", and its effect differs from that of " + padded + " (" + full + "):") +
+                         diff);
+        before_.put_back();
+        return;
+    }
+    const std::string full = key(padded);
+    std::vector<std::string> shown;
+    for (const std::string& g : gets) shown.push_back(key(g));
+    const std::string reply = key(shortened);
+    for (std::size_t i = 0; i < gets.size(); ++i)
+        if (const std::string again = key(gets[i]); again != shown[i])
+            fault(r, "SET " + shortened + " answers " + reply + ", and GET " + gets[i] + " then shows " + again +
+                         ", not " + shown[i] + " as after " + padded + " (" + full + ")");
+    key(restore);
+}
+
+// The lines of `at` with each of the fields first..last that holds a number
+// of fewer digits than the field's width keyed without leading zeros (closed
+// by '#'), `tail` keyed after the address; with each of `others` (keys of
+// another value and the end of the line) the check of short_field_other
+// too, its GETs at `gets`.
+void Sweeper::short_fields(const Record& r, const std::vector<Field>& fields, const std::vector<long>& at,
+                           const std::string& tail, std::size_t first, std::size_t last,
+                           const std::vector<std::string>& others, const std::vector<std::string>& gets) {
+    const std::string head = std::string("*") + r.number;
+    const std::string padded = head + address_keys(r, fields, at);
+    for (std::size_t j = first; j <= last && j < fields.size(); ++j) {
+        if (at[j] < 0 || !fields[j].shortens || digits_of(at[j]) >= fields[j].width) continue;
+        std::string shortened = head;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            char buf[24];
+            if (at[i] < 0) std::snprintf(buf, sizeof buf, "#");
+            else if (i == j) std::snprintf(buf, sizeof buf, "%ld#", at[i]);
+            else std::snprintf(buf, sizeof buf, "%0*ld", fields[i].width, at[i]);
+            shortened += buf;
+        }
+        short_field(r, padded + tail, shortened + tail);
+        for (const std::string& other : others)
+            short_field_other(r, padded + other, shortened + other, padded + tail, gets);
+    }
+}
+
+// The range form with a short last line: from the first valid start to the
+// last start of fewer digits than the end field holds. The GETs of the other
+// value look at the first and the last line of the range.
+void Sweeper::short_range(const Record& r, const std::vector<Field>& fields, std::vector<long> at, std::size_t end,
+                          const std::string& tail, const std::vector<std::string>& others) {
+    if (!fields[end].shortens) return;
+    const Field& f = fields[end - 1];
+    long last = -1;
+    for (long n : f.valid)
+        if (n > at[end - 1] && digits_of(n) < fields[end].width &&
+            std::find(f.single.begin(), f.single.end(), n) == f.single.end())
+            last = n;
+    if (last < 0) return;
+    at[end] = last;
+    std::vector<std::string> gets;
+    for (long line : {at[end - 1], last}) {
+        std::vector<long> one = at;
+        one[end - 1] = line;
+        one[end] = -1;
+        gets.push_back(std::string("*") + r.number + address_keys(r, fields, one) + "#");
+    }
+    short_fields(r, fields, at, tail, end - 1, end, others, gets);
+}
+
+// Other values to key: the value shown with the last digit of each number
+// changed, '0' to '1' and any other to '0'; and with the last digits 1, 2,
+// 3, ... in turn, so that a value read from the position of another differs.
+// Each as keys with the end of the line; none where there is no number or
+// the value cannot be keyed.
+std::vector<std::string> Sweeper::other_value_keys(const Record& r, const std::string& shown) const {
+    std::vector<std::string> out;
+    for (int form = 0; form < 2; ++form) {
+        std::string other = shown;
+        int number = 0;
+        for (std::size_t i = 0; i < other.size(); ++i) {
+            const bool digit = other[i] >= '0' && other[i] <= '9';
+            const bool last = i + 1 == other.size() || other[i + 1] == ',';
+            if (!digit || !last) continue;
+            other[i] = form == 0 ? (other[i] == '0' ? '1' : '0') : static_cast<char>('1' + number % 9);
+            ++number;
+        }
+        const char* why = nullptr;
+        const std::string keys = other == shown ? std::string() : value_keys(r, other, why);
+        if (!keys.empty() && std::find(out.begin(), out.end(), keys + "#") == out.end()) out.push_back(keys + "#");
+    }
+    return out;
+}
+
 void Sweeper::empty_record(const Record& r) {
     const std::string get = key(std::string("*") + r.number + "#");
     if (get != "--P") fault(r, "empty record answers " + get);
@@ -545,6 +718,7 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
     const std::string confirm = check == SweepCheck::confirmed ? "1#" : "";
     const char* table_value = e ? e->value : nullptr;
     const std::string number = r.number;
+    precise_ = record_by_record_ || (e && e->marks);
 
     if (check == SweepCheck::keyed) {
         if (gets_only_) return;
@@ -612,6 +786,7 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
     // address showed.
     std::string base_keys = table_value ? table_value : "";
     bool clear_form_used = false, value_refused = false;
+    std::vector<std::string> other_keys;  // other values, keyed with an address field short
     for (const Probe& p : probes) {
         const std::string addr = address_keys(r, fields, p.at);
         const std::string echo = address_echo(r, fields, p.at);
@@ -632,6 +807,14 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
             const bool must_store = p.kind == Kind::valid || p.kind == Kind::range;
             if (must_store && !(may_refuse && stored == "--P") && !is_stored(stored))
                 fault(r, "SET " + set_base + " answers " + stored);
+            // The same lines with a field keyed short.
+            const std::string tail = base_keys + "#" + confirm;
+            // The other value only where the line of the value shown puts it back.
+            if (p.kind == Kind::range)
+                short_range(r, fields, p.at, p.field, tail,
+                            is_stored(stored) ? other_keys : std::vector<std::string>{});
+            if (&p == &probes.front() && p.kind == Kind::valid)
+                short_fields(r, fields, p.at, tail, 0, fields.size(), {}, {});
             continue;
         }
         if (refused(shown) || shown.size() < echo.size() + 1 || shown.compare(0, echo.size(), echo) != 0 ||
@@ -669,6 +852,14 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
         if (stored == "--P") value_refused = true;
         const std::string again = key(get_keys);
         if (again != shown) fault(r, "GET " + get_keys + " shows " + again + " after the SET, " + shown + " before");
+        // The value shown keyed again with an address field short, and
+        // another value (on a plainly swept programme, whose line is only the
+        // value: no confirmation, no clear form).
+        if (&p == &probes.front()) {
+            if (check == SweepCheck::swept && !clear_form_used && !table_value && is_stored(stored))
+                other_keys = other_value_keys(r, value);
+            short_fields(r, fields, p.at, keys + "#" + confirm, 0, fields.size(), other_keys, {get_keys});
+        }
     }
     // The tables stay true: a programme listed for a clear form shows an
     // empty value somewhere, one listed for a refused value has one refused.
@@ -742,6 +933,7 @@ void Sweeper::run() {
             continue;
         }
         image_.put_back();
+        record_by_record_ = true;
         for (std::uint16_t i = first; i < end; ++i) {
             record(i, false);
             if (const std::string diff = image_.differences(); !diff.empty()) {
@@ -749,6 +941,7 @@ void Sweeper::run() {
                 image_.take();
             }
         }
+        record_by_record_ = false;
     }
 }
 
