@@ -4,8 +4,14 @@
 // address of each run of valid addresses, one in the middle, and the invalid
 // ones just outside); the GET shows a value or refuses; keying the SET with
 // the value shown answers 'P' and leaves the whole image byte-identical; the
-// GET then shows the same value again. Programmes whose GET and SET forms
-// differ by design are checked each in its own way (sweep_tables.cpp).
+// GET then shows the same value again. An address field of a plain number
+// (no port, group code or key position) that takes fewer digits than its
+// width is keyed once more without leading zeros, at the first address and,
+// for the last line of a range, in the range form; with the value shown and,
+// on plainly swept programmes, two other values: that line is refused and
+// changes nothing, or it does exactly what the full line does. Programmes
+// whose GET and SET forms differ by design are checked each in its own way
+// (sweep_tables.cpp).
 //
 // Shared by the engine test program and the sweep benchmark; it uses no test
 // framework and reports what it finds as text.
