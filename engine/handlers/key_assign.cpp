@@ -22,16 +22,10 @@ constexpr std::uint8_t dash_9601 = 12;
 constexpr std::uint8_t key_single_pos = 9;
 constexpr std::uint8_t key_range_pos = 12;
 
-constexpr std::uint8_t keys_0030 = 36;
-constexpr std::uint16_t keys_9601 = 130;
-constexpr std::uint8_t key_offset_9601 = 36;  // 9601's key k is key k + 36 of the console
 constexpr std::uint16_t code_max = 999;
 // The function a key may carry on its first 30 keys only.
 constexpr std::uint16_t code_upper_keys_only = 932;
 constexpr std::uint8_t first_upper_key = 31;
-
-constexpr std::uint16_t console_first = 257;
-constexpr std::uint16_t console_last = 260;
 
 constexpr std::uint8_t var_0030 = 0;
 constexpr std::uint8_t var_9601 = 1;
@@ -41,14 +35,11 @@ constexpr std::uint16_t invalid16 = 65535;
 
 // Byte 32 of a port's port_cfg record: bits 3..2 the key-module kind.
 constexpr std::size_t cfg_kind_byte = 32;
-constexpr std::size_t keyset_rec = 848;
-constexpr std::size_t console_rec = 1172;
-constexpr std::size_t key_entry_len = 4;
 
 static_assert(image_size::keyset_buttons == 448 * keyset_rec);
 static_assert(image_rec::keyset_buttons_b == console_rec &&
               image_count::keyset_buttons_b == console_last - console_first + 1);
-static_assert(key_entry_len * (keys_9601 + 1) <= console_rec);
+static_assert(key_entry_len * (console_keys + 1) <= console_rec);
 static_assert(chan_port_bitmap + chan_port_bitmap_len <= chan_row_bytes);
 static_assert(chan_port_bitmap_len * 8 == port_rec_count);
 
@@ -114,7 +105,7 @@ PROG_SET_RESULT set_0030(T_TERM_REC* rec) {
         if (last == port_none) first = port_none;
     }
     const std::uint8_t kp = single ? key_single_pos : key_range_pos;
-    const std::uint8_t key = fld_get_u8(rec, line_pos(kp), 2, 1, keys_0030);
+    const std::uint8_t key = fld_get_u8(rec, line_pos(kp), 2, 1, keyset_keys);
     const std::uint16_t code = fld_get_u16(rec, line_pos(static_cast<std::uint8_t>(kp + 3)), 3, 0, code_max);
     if (!port_named(first) || key == invalid8 || code == invalid16 || key_code_invalid(code)) return prog_invalid;
     if (key >= first_upper_key && code == code_upper_keys_only) return prog_invalid;
@@ -147,7 +138,6 @@ PROG_SET_RESULT set_0030(T_TERM_REC* rec) {
     return prog_ok;
 }
 
-bool console_port(std::uint16_t p) { return p >= console_first && p <= console_last; }
 
 PROG_SET_RESULT set_9601(T_TERM_REC* rec) {
     const bool single = line_dash_at(rec, dash_9601);
@@ -155,7 +145,7 @@ PROG_SET_RESULT set_9601(T_TERM_REC* rec) {
     const std::uint16_t last = single ? first : fld_get_port(rec, line_pos(port_last_pos));
     const std::uint8_t kp = single ? key_single_pos : key_range_pos;
     // Three digits may exceed 255: read in 16 bits.
-    const std::uint16_t key = fld_get_u16(rec, line_pos(kp), 3, 1, keys_9601);
+    const std::uint16_t key = fld_get_u16(rec, line_pos(kp), 3, 1, console_keys);
     const std::uint16_t code = fld_get_u16(rec, line_pos(static_cast<std::uint8_t>(kp + 4)), 3, 0, code_max);
     if (!console_port(first) || !console_port(last)) return prog_invalid;
     if (key == invalid16 || code == invalid16 || key_code_invalid(code)) return prog_invalid;
@@ -163,7 +153,7 @@ PROG_SET_RESULT set_9601(T_TERM_REC* rec) {
 
     PortMap map{};
     for (std::uint16_t i = first; i <= last; ++i) map_set(map, port_index_norm(i));
-    post_assignment(first, last, static_cast<std::uint8_t>(key + key_offset_9601), code, map);
+    post_assignment(first, last, static_cast<std::uint8_t>(key + console_key_offset), code, map);
     return prog_ok;
 }
 
@@ -182,7 +172,7 @@ void put_key_entry(T_TERM_REC* rec, const std::uint8_t* entry) {
 PROG_SET_RESULT get_0030(T_TERM_REC* rec) {
     if (!line_dash_at(rec, dash_0030)) return prog_invalid;
     const std::uint16_t p = fld_get_port_std(rec, line_pos(port_first_pos));
-    const std::uint8_t key = fld_get_u8(rec, line_pos(key_single_pos), 2, 1, keys_0030);
+    const std::uint8_t key = fld_get_u8(rec, line_pos(key_single_pos), 2, 1, keyset_keys);
     if (!port_named(p) || key == invalid8) return prog_invalid;
     const std::uint16_t s = port_index_norm(p);
     if (s == 0 || s > image_size::keyset_buttons / keyset_rec) return prog_invalid;
@@ -195,7 +185,7 @@ PROG_SET_RESULT get_9601(T_TERM_REC* rec) {
     const std::uint16_t p = fld_get_port(rec, line_pos(port_first_pos));
     if (!port_named(p)) return prog_invalid;
     const std::uint16_t s = port_index_norm(p);
-    const std::uint16_t key = fld_get_u16(rec, line_pos(key_single_pos), 3, 1, keys_9601);
+    const std::uint16_t key = fld_get_u16(rec, line_pos(key_single_pos), 3, 1, console_keys);
     if (!console_port(s) || key == invalid16) return prog_invalid;
     put_key_entry(rec, keyset_buttons_b + console_rec * (s - console_first) + key_entry_len * key);
     return prog_ok;

@@ -23,6 +23,20 @@ inline constexpr std::size_t chan_port_bitmap_len = 80;  // bits of the storage 
 inline constexpr std::uint16_t key_result_assign = 6;    // key_result: an assignment is pending
 inline constexpr std::uint8_t key_assign_range_bit = 0x01;  // sys_p0030
 
+// The key tables: keyset_buttons holds a record per storage index with 36
+// keys, keyset_buttons_b a record per console port 257..260 whose entry
+// b + 36 is button b (1..130); each key entry is 4 bytes.
+inline constexpr std::uint8_t keyset_keys = 36;
+inline constexpr std::uint16_t console_keys = 130;
+inline constexpr std::uint8_t console_key_offset = 36;
+inline constexpr std::uint16_t console_first = 257;
+inline constexpr std::uint16_t console_last = 260;
+inline constexpr std::size_t keyset_rec = 848;
+inline constexpr std::size_t console_rec = 1172;
+inline constexpr std::size_t key_entry_len = 4;
+
+inline bool console_port(std::uint16_t p) { return p >= console_first && p <= console_last; }
+
 // True when function code `code` may not be put on a key on the current model.
 bool key_code_invalid(std::uint16_t code);
 

@@ -21,21 +21,6 @@ constexpr std::uint8_t var_728 = 0;
 constexpr std::uint8_t var_9602 = 1;
 constexpr std::uint8_t var_0013 = 2;
 
-constexpr std::uint8_t telephone_keys = 36;
-constexpr std::uint16_t console_buttons = 130;
-constexpr std::uint8_t console_key_offset = 36;  // button b is key b + 36 of the console
-constexpr std::uint16_t console_first = 257;
-constexpr std::uint16_t console_last = 260;
-
-constexpr std::size_t keyset_rec = 848;
-constexpr std::size_t console_rec = 1172;
-constexpr std::size_t key_entry_len = 4;
-static_assert(image_size::keyset_buttons == 448 * keyset_rec);
-static_assert(image_rec::keyset_buttons_b == console_rec &&
-              image_count::keyset_buttons_b == console_last - console_first + 1);
-static_assert(key_entry_len * (console_buttons + 1) <= console_rec);
-static_assert(chan_port_bitmap + chan_port_bitmap_len <= chan_row_bytes);
-
 // n characters at line position p that are all digits, as a number min..max;
 // 65535 otherwise.
 std::uint16_t digits_at(const T_TERM_REC* rec, std::uint8_t p, std::uint8_t n, std::uint16_t min,
@@ -52,7 +37,6 @@ std::uint16_t read_extension(const T_TERM_REC* rec, std::uint8_t p) {
     return linear == port_none ? port_none : port_index_norm(linear);
 }
 
-bool console_port(std::uint16_t p) { return p >= console_first && p <= console_last; }
 
 // Posts the request. The bitmap is cleared first, so that the bits of an
 // earlier request do not widen this one.
@@ -81,7 +65,7 @@ void put_key_extension(T_TERM_REC* rec, const std::uint8_t* entry) {
 PROG_SET_RESULT set_728(T_TERM_REC* rec) {
     const PORT_RANGE ports = read_port_range(rec, fld_get_port_std, 11);
     const std::uint8_t key_pos = ports.single ? 9 : 12;
-    const std::uint16_t key = digits_at(rec, key_pos, 2, 1, telephone_keys);
+    const std::uint16_t key = digits_at(rec, key_pos, 2, 1, keyset_keys);
     const std::uint16_t ext = read_extension(rec, static_cast<std::uint8_t>(key_pos + 3));
     if (!port_range_ok(ports) || key == invalid16 || ext == port_none) return prog_invalid;
     post_request(ports.first, ports.last, static_cast<std::uint8_t>(key), ext);
@@ -93,7 +77,7 @@ PROG_SET_RESULT set_9602(T_TERM_REC* rec) {
     const std::uint16_t first = fld_get_port(rec, line_pos(port_first_pos));
     const std::uint16_t last = single ? first : fld_get_port(rec, line_pos(port_last_pos));
     const std::uint8_t button_pos = single ? 9 : 12;
-    const std::uint16_t button = digits_at(rec, button_pos, 3, 1, console_buttons);
+    const std::uint16_t button = digits_at(rec, button_pos, 3, 1, console_keys);
     const std::uint16_t ext = read_extension(rec, static_cast<std::uint8_t>(button_pos + 4));
     if (!console_port(first) || !console_port(last) || first > last) return prog_invalid;
     if (button == invalid16 || ext == port_none) return prog_invalid;
@@ -104,7 +88,7 @@ PROG_SET_RESULT set_9602(T_TERM_REC* rec) {
 PROG_SET_RESULT get_728(T_TERM_REC* rec) {
     if (!line_dash_at(rec, 11)) return prog_invalid;
     const std::uint16_t s = port_index_norm(fld_get_port_std(rec, line_pos(port_first_pos)));
-    const std::uint16_t key = digits_at(rec, 9, 2, 1, telephone_keys);
+    const std::uint16_t key = digits_at(rec, 9, 2, 1, keyset_keys);
     if (s == 0 || s > image_size::keyset_buttons / keyset_rec || key == invalid16) return prog_invalid;
     put_key_extension(rec, keyset_buttons + keyset_rec * (s - 1u) + key_entry_len * (key - 1u));
     return prog_ok;
@@ -113,7 +97,7 @@ PROG_SET_RESULT get_728(T_TERM_REC* rec) {
 PROG_SET_RESULT get_9602(T_TERM_REC* rec) {
     if (!line_dash_at(rec, 12)) return prog_invalid;
     const std::uint16_t p = fld_get_port(rec, line_pos(port_first_pos));
-    const std::uint16_t button = digits_at(rec, 9, 3, 1, console_buttons);
+    const std::uint16_t button = digits_at(rec, 9, 3, 1, console_keys);
     if (!console_port(p) || button == invalid16) return prog_invalid;
     const std::uint16_t s = port_index_norm(p);
     put_key_extension(rec, keyset_buttons_b + console_rec * (s - console_first) + key_entry_len * button);

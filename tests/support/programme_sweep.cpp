@@ -418,7 +418,7 @@ private:
     std::string value_keys(const Record& r, const std::string& shown, const char*& why) const;
     bool value_shape(const Record& r, const std::string& shown) const;
 
-    void short_field(const Record& r, const std::string& padded, const std::string& shortened);
+    void short_field(const Record& r, const std::string& padded, const std::string& shortened, bool keep = true);
     void short_field_other(const Record& r, const std::string& padded, const std::string& shortened,
                            const std::string& restore, const std::vector<std::string>& gets);
     void short_fields(const Record& r, const std::vector<Field>& fields, const std::vector<long>& at,
@@ -572,7 +572,8 @@ int digits_of(long n) {
 // the whole batch; the lines are then keyed again record by record with
 // copies of the image (as they are for programmes whose SET changes marked
 // bytes), each line on the image as it was, and a fault names the line.
-void Sweeper::short_field(const Record& r, const std::string& padded, const std::string& shortened) {
+// Without keep, the image is put back as it was before both lines.
+void Sweeper::short_field(const Record& r, const std::string& padded, const std::string& shortened, bool keep) {
     if (!precise_) {
         key(padded);
         key(shortened);
@@ -588,15 +589,15 @@ void Sweeper::short_field(const Record& r, const std::string& padded, const std:
     const std::string reply = key(shortened);
     const bool refused_alone = reply == "--P";
     ImageCopy& expected = refused_alone || !full_changed ? before_ : after_;
-    if (const std::string diff = expected.differences(); !diff.empty()) {
+    const std::string diff = expected.differences();
+    if (!diff.empty())
         fault(r, "SET " + shortened + " answers " + reply +
                      (refused_alone ? " but changes the image:"
                                     : ", and its effect differs from that of " + padded + " (" + full + "):") +
                      diff);
-        (full_changed ? after_ : before_).put_back();
-    } else if (full_changed) {
-        after_.put_back();
-    }
+    // Leave the image as the full line left it (keep), or as it was before.
+    if (keep && full_changed) after_.put_back();
+    else if (!diff.empty() || !keep) before_.put_back();
 }
 
 // The same check with another value: on the cleared image the value shown
@@ -608,18 +609,7 @@ void Sweeper::short_field(const Record& r, const std::string& padded, const std:
 void Sweeper::short_field_other(const Record& r, const std::string& padded, const std::string& shortened,
                                 const std::string& restore, const std::vector<std::string>& gets) {
     if (precise_) {
-        before_.take();
-        const std::string full = key(padded);
-        after_.take();
-        before_.put_back();
-        const std::string reply = key(shortened);
-        const bool refused_alone = reply == "--P";
-        if (const std::string diff = (refused_alone ? before_ : after_).differences(); !diff.empty())
-            fault(r, "SET " + shortened + " answers " + reply +
-                         (refused_alone ? " but changes the image:"
-                                        : ", and its effect differs from that of " + padded + " (" + full + "):") +
-                         diff);
-        before_.put_back();
+        short_field(r, padded, shortened, false);
         return;
     }
     const std::string full = key(padded);
