@@ -97,11 +97,6 @@ void store_empty(const KeyRef& k) {
 
 std::uint8_t digit_of(char c) { return c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : 0; }
 
-std::uint8_t* line_of_current() {
-    const std::uint16_t t = scr_cur_terminal();
-    return t >= 1 && t <= term_count ? term_line + image_rec::term_line * (t - 1u) : nullptr;
-}
-
 std::uint16_t keyseq_terminal() { return lcd_cur != nullptr ? rd16(lcd_cur->keyseq_terminal) : 0; }
 
 }  // namespace
@@ -185,77 +180,70 @@ void scr_key_function(std::uint16_t code) {
 
 // ---- storing ----
 
-void store_key_number(std::uint16_t key) {
+namespace {
+
+enum class LabelClear : bool { keep, clear };
+
+// The common frame of the key store: the key of the current terminal, the
+// field of row 2 from column base + w, the old feature label cleared first
+// when asked, the empty key when the field's first column is 0xA5, else
+// store(key, col).
+template <typename Store>
+void store_from_row2(std::uint16_t key, std::uint8_t base, LabelClear clear, Store store) {
     const KeyRef k = key_ref(key);
     if (!k) return;
-    const std::uint8_t col = static_cast<std::uint8_t>(16 + w());
-    key_label_code_clear(scr_cur_terminal(), key);
-    if (cell_is_dot(2, col)) {
+    const auto col = static_cast<std::uint8_t>(base + w());
+    if (clear == LabelClear::clear) key_label_code_clear(scr_cur_terminal(), key);
+    if (cell_is_dot(2, col))
         store_empty(k);
-        return;
-    }
-    const Four f = row2_four(col);
-    const std::uint16_t index = screen_hooks().dial4_lookup_b(f.c[0], f.c[1], f.c[2], f.c[3]);
-    if (index >= 1 && index <= 65534) {
-        k.set(key_kind_extension, index);
-        if (is_sys_opt_b() != 0 && index <= key_ext_bits) ext_bits.set(index - 1u);
-    } else {
-        k.set(key_kind_number, dial4_lookup_a(f.c[0], f.c[1], f.c[2], f.c[3]));
-    }
+    else
+        store(k, col);
+}
+
+std::uint16_t ext_lookup(const Four& f) { return screen_hooks().dial4_lookup_b(f.c[0], f.c[1], f.c[2], f.c[3]); }
+
+}  // namespace
+
+void store_key_number(std::uint16_t key) {
+    store_from_row2(key, 16, LabelClear::clear, [](const KeyRef& k, std::uint8_t col) {
+        const Four f = row2_four(col);
+        const std::uint16_t index = ext_lookup(f);
+        if (index >= 1 && index <= 65534) {
+            k.set(key_kind_extension, index);
+            if (is_sys_opt_b() != 0 && index <= key_ext_bits) ext_bits.set(index - 1u);
+        } else {
+            k.set(key_kind_number, dial4_lookup_a(f.c[0], f.c[1], f.c[2], f.c[3]));
+        }
+    });
 }
 
 void store_key_code(std::uint16_t key) {
-    const KeyRef k = key_ref(key);
-    if (!k) return;
-    const std::uint8_t col = static_cast<std::uint8_t>(16 + w());
-    key_label_code_clear(scr_cur_terminal(), key);
-    if (cell_is_dot(2, col)) {
-        store_empty(k);
-        return;
-    }
-    const Four f = row2_four(col);
-    std::uint16_t code = 0;
-    if (lcd_cur->key_form != 0)
-        code = static_cast<std::uint16_t>((dial3_key_check(f.c[0], f.c[1], f.c[2], f.c[3]) & 0xFF) + 216);
-    else
-        code = screen_hooks().dial4_lookup_b(f.c[0], f.c[1], f.c[2], f.c[3]);
-    k.set(key_kind_code, code);
+    store_from_row2(key, 16, LabelClear::clear, [](const KeyRef& k, std::uint8_t col) {
+        const Four f = row2_four(col);
+        if (lcd_cur->key_form != 0)
+            k.set(key_kind_code, static_cast<std::uint16_t>((dial3_key_check(f.c[0], f.c[1], f.c[2], f.c[3]) & 0xFF) + 216));
+        else
+            k.set(key_kind_code, ext_lookup(f));
+    });
 }
 
 void store_key_word(std::uint16_t key) {
-    const KeyRef k = key_ref(key);
-    if (!k) return;
-    const std::uint8_t col = static_cast<std::uint8_t>(11 + w());
-    if (cell_is_dot(2, col)) {
-        store_empty(k);
-        return;
-    }
-    const std::uint16_t word = screen_hooks().hook_ret0_09(2, col);
-    k.set(static_cast<std::uint8_t>(key_kind_word | (word >> 8 & 63)), word & 255);
+    store_from_row2(key, 11, LabelClear::keep, [](const KeyRef& k, std::uint8_t col) {
+        const std::uint16_t word = screen_hooks().hook_ret0_09(2, col);
+        k.set(static_cast<std::uint8_t>(key_kind_word | (word >> 8 & 63)), word & 255);
+    });
 }
 
 void store_key_two_digits(std::uint16_t key) {
-    const KeyRef k = key_ref(key);
-    if (!k) return;
-    const std::uint8_t col = static_cast<std::uint8_t>(18 + w());
-    if (cell_is_dot(2, col)) {
-        store_empty(k);
-        return;
-    }
-    k.set(key_kind_two_digits,
-          static_cast<std::uint16_t>(10 * digit_of(cell_char(2, col)) + digit_of(cell_char(2, static_cast<std::uint8_t>(col + 1)))));
+    store_from_row2(key, 18, LabelClear::keep, [](const KeyRef& k, std::uint8_t col) {
+        const auto next = static_cast<std::uint8_t>(col + 1);
+        k.set(key_kind_two_digits, static_cast<std::uint16_t>(10 * digit_of(cell_char(2, col)) + digit_of(cell_char(2, next))));
+    });
 }
 
 void store_key_extension(std::uint16_t key) {
-    const KeyRef k = key_ref(key);
-    if (!k) return;
-    const std::uint8_t col = static_cast<std::uint8_t>(16 + w());
-    if (cell_is_dot(2, col)) {
-        store_empty(k);
-        return;
-    }
-    const Four f = row2_four(col);
-    k.set(key_kind_ext_index, screen_hooks().dial4_lookup_b(f.c[0], f.c[1], f.c[2], f.c[3]));
+    store_from_row2(key, 16, LabelClear::keep,
+                    [](const KeyRef& k, std::uint8_t col) { k.set(key_kind_ext_index, ext_lookup(row2_four(col))); });
 }
 
 bool key_ext_bit(std::uint16_t index) { return index >= 1 && index <= key_ext_bits && ext_bits.test(index - 1u); }
@@ -276,7 +264,7 @@ void key_compare(std::uint8_t kind, std::uint16_t code, std::uint8_t flag) {
 }
 
 void scr_key_caption(std::uint8_t row, std::uint8_t* out) {
-    std::uint8_t* line = line_of_current();
+    std::uint8_t* line = lcd_term_line();
     if (lcd_cur == nullptr || line == nullptr) return;
     line[line_pick_at] = static_cast<std::uint8_t>(row - 1);
     lcd_put(row, 4, '[');

@@ -43,11 +43,6 @@ int cell_value(std::uint8_t row, std::uint8_t col) {
     return c != nullptr ? *c : -1;
 }
 
-void set_term_cursor(std::uint8_t v) {
-    T_TERM_REC* rec = term_rec_of(lcd_terminal());
-    if (rec != nullptr) reinterpret_cast<std::uint8_t*>(rec)[term_cursor_at] = v;
-}
-
 void open_record(std::uint16_t terminal) {
     if (terminal < 1 || terminal > term_count) return;
     lcd_cur = reinterpret_cast<T_LCD_REC*>(term_b0_620 + image_rec::term_b0_620 * (terminal - 1u));
@@ -81,6 +76,15 @@ std::uint16_t lcd_terminal() {
     if (lcd_cur == nullptr) return 0;
     const auto at = static_cast<std::size_t>(reinterpret_cast<std::uint8_t*>(lcd_cur) - term_b0_620);
     return static_cast<std::uint16_t>(at / image_rec::term_b0_620 + 1);
+}
+
+std::uint8_t* lcd_term_line() {
+    const std::uint16_t t = lcd_terminal();
+    return t != 0 ? term_line + image_rec::term_line * (t - 1u) : nullptr;
+}
+
+void lcd_set_term_cursor(std::uint8_t v) {
+    if (T_TERM_REC* rec = term_rec_of(lcd_terminal())) reinterpret_cast<std::uint8_t*>(rec)[term_cursor_at] = v;
 }
 
 std::uint8_t* lcd_cell(std::uint8_t row, std::uint8_t col) {
@@ -272,21 +276,21 @@ void lcd_cursor_reset() {
 void lcd_cursor_mode(std::uint8_t row, std::uint8_t col, std::uint8_t mode) {
     if (lcd_cur == nullptr) return;
     lcd_cur->redraw = mode;
-    set_term_cursor(static_cast<std::uint8_t>((row - 1) * lcd_cols + col - 1));
+    lcd_set_term_cursor(static_cast<std::uint8_t>((row - 1) * lcd_cols + col - 1));
     lcd_send(rec_cursor_mode);
 }
 
 void lcd_cursor_mode_off() {
     if (lcd_cur == nullptr) return;
     lcd_cur->redraw = lcd_redraw_mark;
-    set_term_cursor(0);
+    lcd_set_term_cursor(0);
     lcd_send(rec_cursor_mode);
 }
 
 void lcd_cursor_mode_off_b() {
     if (lcd_cur == nullptr) return;
     lcd_cur->redraw = lcd_redraw_mark;
-    set_term_cursor(0);
+    lcd_set_term_cursor(0);
     lcd_send(rec_cursor_mode_b);
 }
 

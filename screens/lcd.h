@@ -28,6 +28,11 @@ std::uint16_t scr_cur_key();
 // ---- the record ----
 // The terminal (1..648) of the open record; 0 before one is open.
 std::uint16_t lcd_terminal();
+// The term_line record of that terminal; null before a record is open.
+std::uint8_t* lcd_term_line();
+// Byte 46 of that terminal's T_TERM_REC (the start column of the shown
+// message) = v.
+void lcd_set_term_cursor(std::uint8_t v);
 // Row r column c of the open record; null outside 1..6 / 1..20 or before a
 // record is open.
 std::uint8_t* lcd_cell(std::uint8_t row, std::uint8_t col);

@@ -27,7 +27,6 @@ constexpr std::uint8_t rec_up1_24[]   = {0x3F, 0x04, 0x21, 0x42, 0, 0, 0, 0};
 constexpr std::uint8_t attr_pairs = 0x10;
 constexpr std::size_t desc_head_len = 112;
 constexpr std::size_t desc_codes_at = 9;
-constexpr std::size_t term_cursor_at = 46;   // T_TERM_REC byte
 constexpr std::size_t line_pick_at = 31;     // term_line byte
 constexpr std::uint8_t picked_max = 9;
 constexpr std::uint8_t picked_named = 5;     // picked numbers 5..9 carry a name of sys_h015
@@ -73,15 +72,6 @@ void move_cursor(int row, bool pairs) {
     lcd_send(rec_cursor_attr);
 }
 
-void set_term_cursor(std::uint8_t v) {
-    if (T_TERM_REC* rec = term_rec_of(lcd_terminal())) reinterpret_cast<std::uint8_t*>(rec)[term_cursor_at] = v;
-}
-
-std::uint8_t* line_of_record() {
-    const std::uint16_t t = lcd_terminal();
-    return t >= 1 && t <= term_count ? term_line + image_rec::term_line * (t - 1u) : nullptr;
-}
-
 // Steps 1 to 4 of a drawing: the cursor by the list kind.
 void draw_cursor() {
     switch (desc().kind) {
@@ -108,25 +98,36 @@ void draw_cursor() {
     }
 }
 
-template <typename Text>
-void draw(Text text_of) {
+// A whole drawing: cursor, title, the rows 2..5 that fill_rows writes,
+// footer, redraw mark and the full-redraw record.
+template <typename Rows>
+void draw_frame(Rows fill_rows) {
     if (!ready()) return;
     draw_cursor();
     lcd_put_title();
-    unsigned i = top();
-    unsigned s = count();
-    if (desc().kind == list_kind_pairs) {
-        i = 2u * top();
-        s = 2u * count();
-    }
-    for (std::uint8_t r = 2; r <= 5; ++r, ++i) {
-        if (static_cast<int>(s) > window() && i >= s) i -= s;
-        put_row(r, text_of(i));
-    }
+    fill_rows();
     lcd_put_footer();
     lcd_cur->redraw = lcd_redraw_mark;
-    set_term_cursor(0);
+    lcd_set_term_cursor(0);
     lcd_send(rec_full_redraw);
+}
+
+// Rows 2..5 from text top on (two texts per item for two-row items),
+// wrapping when there are more texts than window rows.
+template <typename Text>
+void draw(Text text_of) {
+    draw_frame([text_of] {
+        unsigned i = top();
+        unsigned s = count();
+        if (desc().kind == list_kind_pairs) {
+            i = 2u * top();
+            s = 2u * count();
+        }
+        for (std::uint8_t r = 2; r <= 5; ++r, ++i) {
+            if (static_cast<int>(s) > window() && i >= s) i -= s;
+            put_row(r, text_of(i));
+        }
+    });
 }
 
 // The physical row whose row-order byte is order; 0 when none.
@@ -221,19 +222,14 @@ void list_draw() { draw([](unsigned i) { return item_text(i); }); }
 void list_draw_flat(std::span<const char> table) { draw([table](unsigned i) { return flat_text(table, i); }); }
 
 void list_draw_pairs() {
-    if (!ready()) return;
-    draw_cursor();
-    lcd_put_title();
-    unsigned item = top();
-    for (std::uint8_t r = 2; r <= 4; r = static_cast<std::uint8_t>(r + 2), ++item) {
-        if (count() > window() / 2 && item >= count()) item -= count();
-        put_row(r, item_text(2 * item));
-        put_row(static_cast<std::uint8_t>(r + 1), item_text(2 * item + 1));
-    }
-    lcd_put_footer();
-    lcd_cur->redraw = lcd_redraw_mark;
-    set_term_cursor(0);
-    lcd_send(rec_full_redraw);
+    draw_frame([] {
+        unsigned item = top();
+        for (std::uint8_t r = 2; r <= 4; r = static_cast<std::uint8_t>(r + 2), ++item) {
+            if (count() > window() / 2 && item >= count()) item -= count();
+            put_row(r, item_text(2 * item));
+            put_row(static_cast<std::uint8_t>(r + 1), item_text(2 * item + 1));
+        }
+    });
 }
 
 void list_reset() {
@@ -344,7 +340,7 @@ void screen_item_from_table(std::span<const std::uint16_t> table) {
 }
 
 void list_pick_to_line() {
-    std::uint8_t* line = line_of_record();
+    std::uint8_t* line = lcd_term_line();
     if (!ready() || line == nullptr) return;
     auto n = static_cast<std::uint8_t>(top() + cursor() - 2);
     if (n >= picked_max) n = static_cast<std::uint8_t>(n - picked_max);
@@ -353,7 +349,7 @@ void list_pick_to_line() {
 }
 
 void list_show_picked() {
-    const std::uint8_t* line = line_of_record();
+    const std::uint8_t* line = lcd_term_line();
     if (!ready() || line == nullptr) return;
     const std::uint8_t picked = line[line_pick_at] & 0x0F;
     if (picked < 1 || picked > picked_max || picked > count()) return;
