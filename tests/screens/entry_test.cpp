@@ -184,9 +184,9 @@ TEST_F(EntryTest, NumberNames) {
     EXPECT_TRUE(same_image(before));
 }
 
-TEST(EntryEngineLookup, TheEnginesLookupShowsEntry0) {
-    reset_image(0);
-    ScopedWorkFolder work;
+class EntryEngineLookup : public ImageTest {};
+
+TEST_F(EntryEngineLookup, TheEnginesLookupShowsEntry0) {
     wr16(chan_row() + chan_cur_terminal, 1);
     lcd_open_current();
     std::memcpy(pbook_rows + 96, "ENTRY-ZERO", 10);

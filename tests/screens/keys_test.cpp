@@ -353,4 +353,19 @@ TEST_F(KeyTest, NothingWithoutAnOpenRecord) {
     EXPECT_TRUE(same_image(before));
 }
 
+// The base label table follows the model: outside-line labels carry their
+// line as label code up to 8 (S), 48 (M) or 96 (L) lines.
+class KeyLabelSizes : public ImageSizeTest {};
+
+TEST_P(KeyLabelSizes, BaseTableByModel) {
+    const std::uint16_t coded = GetParam() == 0 ? 8 : GetParam() == 1 ? 48 : 96;
+    for (std::uint16_t line : {8, 9, 48, 49, 96}) {
+        const T_LABEL_REC* rec = scr_key_label_record(line);
+        ASSERT_NE(rec, nullptr) << line;
+        EXPECT_EQ(label_rec_code(*rec), line <= coded ? line : 0) << line;
+    }
+    EXPECT_EQ(scr_key_label_record(97), nullptr);
+}
+VQ_ALL_MODEL_SIZES(KeyLabelSizes);
+
 }  // namespace
