@@ -17,7 +17,6 @@ constexpr std::uint8_t value_max = 14;
 using line_helpers::at;
 using line_helpers::char_at;
 using line_helpers::read_u8;
-using line_helpers::is_digit;
 
 bool blank_at(const T_TERM_REC* rec, unsigned pos) { return char_at(rec, pos) == ' '; }
 // Exactly two digits min..max; 255 otherwise.

@@ -17,14 +17,10 @@ namespace {
 constexpr std::uint8_t invalid8 = 255;
 
 using line_helpers::at;
-using line_helpers::is_digit;
 
 // Exactly two digits at pos (position without the shift) as a number; 255
 // when either character is no digit.
-std::uint8_t two_digits(const T_TERM_REC* rec, unsigned pos) {
-    if (!is_digit(prog_line_char(rec, at(pos))) || !is_digit(prog_line_char(rec, at(pos + 1)))) return invalid8;
-    return fld_get_u8(rec, at(pos), 2, 0, 99);
-}
+std::uint8_t two_digits(const T_TERM_REC* rec, unsigned pos) { return line_helpers::read_digits_u8(rec, pos, 2, 0, 99); }
 
 // A valid storage index of a linear port index, or 0.
 std::uint16_t storage_of(std::uint16_t linear) {
