@@ -129,6 +129,22 @@ TEST_F(SimulatorTest, ARefusedConnectBackEndsTheSessionQuietly) {
     EXPECT_TRUE(unit.wait_for("accepted", 5000, 2));
 }
 
+TEST_F(SimulatorTest, AConnectionBackThatThePcClosesEndsTheSession) {
+    SimUnitOptions o;
+    CDSASock listener;
+    o.connect_back_port = listen(listener);
+    o.connect_back_delay_ms = 30;
+    ASSERT_EQ(login(o), 1);
+    CDSASock data;
+    ASSERT_EQ(listener.AcceptWithRestrict(data), 1);
+    EXPECT_EQ(data.PeerAddress().address, netio::kLoopbackAddress);
+    data.Close();
+    EXPECT_TRUE(unit.wait_for("session end"));
+    EXPECT_EQ(unit.events(), (std::vector<std::string>{"accepted", "request ok", "reply sent", "connected back",
+                                                       "data closed", "session end"}));
+    EXPECT_EQ(unit.data_received(), "");
+}
+
 TEST_F(SimulatorTest, FaultNames) {
     SimFault f = SimFault::None;
     EXPECT_TRUE(sim_fault_from_name("stalled-body", f));
