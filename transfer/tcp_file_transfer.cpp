@@ -127,7 +127,7 @@ void remove_file(const std::string& path) {
 }  // namespace
 
 CTCPFileTransfer::CTCPFileTransfer(winmsg::WindowId hParentWnd)
-    : m_strPassword(setting(settings_key::kUnit, settings_key::kFactoryPassword)), m_hParentWnd(hParentWnd) {}
+    : m_strPassword(setting(settings_key::kUnit, settings_key::kDefaultPassword)), m_hParentWnd(hParentWnd) {}
 
 CTCPFileTransfer::~CTCPFileTransfer() = default;
 

@@ -226,10 +226,10 @@ TEST_F(ProtocolTest, DefaultsAndConnectInfo) {
     EXPECT_EQ(t.m_nLogPort, 0);
     EXPECT_EQ(t.m_fFwVer, 0.0F);
     EXPECT_EQ(t.m_nState, 0);
-    EXPECT_EQ(t.m_strPassword, setting_default("unit", "factory_password"));
+    EXPECT_EQ(t.m_strPassword, setting_default("unit", "default_password"));
     EXPECT_EQ(t.m_strPassword.size(), 4u);
 
-    config.write("[unit]\nfactory_password = 4711\n");
+    config.write("[unit]\ndefault_password = 4711\n");
     EXPECT_EQ(CTCPFileTransfer().m_strPassword, "4711");
 
     t.SetConnectInfo("unit.example", 9100);
