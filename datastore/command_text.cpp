@@ -30,10 +30,8 @@ bool CommandText::number(std::size_t pos, std::size_t n, unsigned& out) const {
     return true;
 }
 
-std::string_view CommandText::programme() const {
-    const std::size_t n = four ? 4 : 3;
-    if (len < 1 + n) return {};
-    return {s + 1, n};
+bool CommandText::starts(std::string_view n) const {
+    return len >= 1 + n.size() && std::string_view(s + 1, n.size()) == n;
 }
 
 void CommandText::fill(std::size_t pos, std::string_view x) {

@@ -26,9 +26,10 @@ struct CommandText {
     int digit(std::size_t pos) const;
     // The n digits from pos as a number; false when any is no digit.
     bool number(std::size_t pos, std::size_t n, unsigned& out) const;
-    // The programme number as written ("0085", "361"); empty when the text
-    // is too short.
-    std::string_view programme() const;
+    // True when the characters from position 1 are n: the programme number
+    // ("0085", "361"), or a programme number and the first digits of its
+    // address ("7401": programme 740, address 1).
+    bool starts(std::string_view n) const;
 
     // When the character at pos is '#', the text from pos on becomes x.
     void fill(std::size_t pos, std::string_view x);

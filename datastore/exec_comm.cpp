@@ -440,9 +440,8 @@ void row_9407(const CommandText& c) {
 int exec_comm(char* text, std::size_t size) {
     CommandText c;
     if (!c.take(text, size, command_text_max)) return done;
-    const std::string_view p = c.programme();
     const std::uint16_t port = line_port(c);
-    const auto pn = [&p](std::string_view n) { return p == n; };
+    const auto pn = [&c](std::string_view n) { return c.starts(n); };
 
     if (pn("0205")) return row_0205(c, port);
     if (pn("0207")) return row_0207(c);

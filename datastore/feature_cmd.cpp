@@ -123,8 +123,7 @@ std::int32_t* flag_619(const CommandText& c) {
 }
 
 void adjust(CommandText& c) {
-    const std::string_view p = c.programme();
-    const auto pn = [&p](std::string_view n) { return p == n; };
+    const auto pn = [&c](std::string_view n) { return c.starts(n); };
     if (pn("0085") && digits_are(c, 6, "00") && c.at(8) == ' ') c.replace_from(8, "#");
     if (pn("161") && c.at(6) == '0') c.replace_from(7, "#");
     if (pn("161") && c.at(6) != '0' && c.at(12) == ' ') c.replace_from(6, "0#");
@@ -161,8 +160,8 @@ int exec_feature_cmd(char* text, std::size_t size) {
     const std::uint16_t cur_terminal = rd16(row + chan_cur_terminal);
 
     bool go_on = true;
-    if (c.programme() == "0030") go_on = assign_0030(c);
-    if (go_on && c.programme() == "9601") assign_9601(c);
+    if (c.starts("0030")) go_on = assign_0030(c);
+    if (go_on && c.starts("9601")) assign_9601(c);
     if (go_on) adjust(c);
 
     std::uint8_t* out = chan_row();
