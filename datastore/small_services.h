@@ -1,7 +1,8 @@
 #pragma once
 // Small services of the data store: the per-key tables, port numbers,
 // extension digits, a CSV field tokenizer, and a few helpers that nothing
-// calls yet.
+// calls yet. The store's older fixed-key lookup is the engine's
+// key_assign_lookup (engine/labels_keys.h).
 
 #include <cstdint>
 
