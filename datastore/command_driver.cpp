@@ -117,6 +117,13 @@ void key_assign_port(std::uint16_t port, std::uint8_t key, std::uint16_t code) {
     key_dedupe(nullptr, port, key);
 }
 
+void key_assign_words(std::uint16_t port, unsigned key, unsigned code) {
+    std::uint8_t* row = chan_row();
+    wr16(row + chan_assign_first, port);
+    row[chan_assign_key] = static_cast<std::uint8_t>(key);
+    wr16(row + chan_assign_code, static_cast<std::uint16_t>(code));
+}
+
 bool key_kept_against_empty(std::uint8_t kind, std::uint16_t code) {
     if (code != 0) return false;
     if (kind >= 0xC0) return true;

@@ -68,6 +68,9 @@ void key_assign_port(std::uint16_t port, std::uint8_t key, std::uint16_t code);
 // was stored (outside the ranges).
 std::uint8_t console_key_assign(std::uint16_t port, std::uint16_t button, std::uint16_t code);
 
+// The channel's key-assignment words: port, key number, function code.
+void key_assign_words(std::uint16_t port, unsigned key, unsigned code);
+
 // True when a key of this kind keeps its content against function code 0
 // (kinds 10, 11, 13, 26, 45, 61 and 0xC0 and above).
 bool key_kept_against_empty(std::uint8_t kind, std::uint16_t code);

@@ -132,17 +132,22 @@ int row_0208(const CommandText& c, std::uint16_t port) {
     return done;
 }
 
+// The key fields of 0030 and 9601: key (key_digits digits from 9) and code
+// (three digits, or two before a '#'); both set the channel's assignment
+// words. False when a field is not digits.
+bool key_fields(const CommandText& c, std::uint16_t port, std::size_t key_digits, unsigned& k, unsigned& f) {
+    const std::size_t code_at = 9 + key_digits;
+    if (!c.number(9, key_digits, k) || !c.number(code_at, c.at(code_at + 2) == '#' ? 2 : 3, f)) return false;
+    wr16(chan_row() + chan_key_result, key_result_assign);
+    key_assign_words(port, k, f);
+    return true;
+}
+
 // 0030: key k = d9d10 (99 read as 31), code d11d12d13 or d11d12.
 void row_0030(const CommandText& c, std::uint16_t port) {
     unsigned k = 0;
     unsigned f = 0;
-    if (!c.number(9, 2, k)) return;
-    if (!c.number(11, c.at(13) == '#' ? 2 : 3, f)) return;
-    std::uint8_t* row = chan_row();
-    wr16(row + chan_key_result, key_result_assign);
-    wr16(row + chan_assign_first, port);
-    row[chan_assign_key] = static_cast<std::uint8_t>(k);
-    wr16(row + chan_assign_code, static_cast<std::uint16_t>(f));
+    if (!key_fields(c, port, 2, k, f)) return;
     if (k == 99) k = 31;
     if (!in(port, 1, 448) || !in(k, 1, keyset_keys) || number_range_check(static_cast<std::uint16_t>(f)) != 0) return;
     key_assign_port(port, static_cast<std::uint8_t>(k), static_cast<std::uint16_t>(f));
@@ -152,14 +157,7 @@ void row_0030(const CommandText& c, std::uint16_t port) {
 void row_9601(const CommandText& c, std::uint16_t port) {
     unsigned k = 0;
     unsigned f = 0;
-    if (!c.number(9, 3, k)) return;
-    if (!c.number(12, c.at(14) == '#' ? 2 : 3, f)) return;
-    std::uint8_t* row = chan_row();
-    wr16(row + chan_key_result, key_result_assign);
-    wr16(row + chan_assign_first, port);
-    row[chan_assign_key] = static_cast<std::uint8_t>(k);
-    wr16(row + chan_assign_code, static_cast<std::uint16_t>(f));
-    if (number_range_check(static_cast<std::uint16_t>(f)) != 0) return;
+    if (!key_fields(c, port, 3, k, f) || number_range_check(static_cast<std::uint16_t>(f)) != 0) return;
     console_key_assign(port, static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(f));
 }
 

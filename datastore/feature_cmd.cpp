@@ -50,20 +50,13 @@ bool read_range(const CommandText& c, unsigned key_digits, RangeFields& f) {
     return c.number(code_at, c.len >= long_len ? 3 : 2, f.code);
 }
 
-void set_channel(std::uint16_t port, unsigned key, unsigned code) {
-    std::uint8_t* row = chan_row();
-    wr16(row + chan_assign_first, port);
-    row[chan_assign_key] = static_cast<std::uint8_t>(key);
-    wr16(row + chan_assign_code, static_cast<std::uint16_t>(code));
-}
-
 // 0030 over a range: false when the interpreter is to stop here.
 bool assign_0030(const CommandText& c) {
     RangeFields f;
     if (!read_range(c, 2, f) || f.key < 1 || f.key > keyset_keys) return true;
     for (unsigned p = f.from; p <= f.to; ++p) {
         const std::uint16_t i = port_no_to_index(static_cast<std::uint16_t>(p));
-        set_channel(i, f.key, f.code);
+        key_assign_words(i, f.key, f.code);
         if (i == 0 || i > keyset_terminals || !f.to_valid || number_range_check(static_cast<std::uint16_t>(f.code)) != 0)
             continue;
         if (f.code == code_932 && (port_kind_bits2(i) == 1 || (f.key >= 31 && f.key <= 36))) return false;
@@ -89,7 +82,7 @@ void assign_9601(const CommandText& c) {
     if (!read_range(c, 3, f)) return;
     for (unsigned p = f.from; p <= f.to; ++p) {
         const std::uint16_t i = port_no_to_index(static_cast<std::uint16_t>(p));
-        set_channel(i, f.key, f.code);
+        key_assign_words(i, f.key, f.code);
         if (i == 0 || i > keyset_terminals || !f.to_valid || number_range_check(static_cast<std::uint16_t>(f.code)) != 0)
             continue;
         const std::uint8_t kind = console_key_assign(i, static_cast<std::uint16_t>(f.key), static_cast<std::uint16_t>(f.code));

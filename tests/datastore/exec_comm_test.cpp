@@ -156,6 +156,20 @@ TEST_P(ExecComm, KeyRowsStoreForOnePortAndKeepTheLine) {
     EXPECT_EQ(rd16(keyset_buttons_b + 4 * 130 + 2), 0);
 }
 
+TEST_P(ExecComm, TheKeyRowWritesTheCodeForTheChannelsTerminal) {
+    wr16(chan_row() + chan_key_terminal, 2);
+    char text[64] = "*0030101#05423#";
+    EXPECT_EQ(exec_comm(text, sizeof text), 1);
+    EXPECT_EQ(rd16(term_line + 110 + 8), 0x0423);
+    // A terminal word outside 1..648 names no record.
+    reset_image(GetParam());
+    wr16(chan_row() + chan_key_terminal, 649);
+    const std::vector<std::uint8_t> before(term_line, term_line + image_size::term_line);
+    EXPECT_EQ(exec_comm(text, sizeof text), 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(term_line, term_line + image_size::term_line), before);
+    EXPECT_EQ(term_key_line("*0030101#05#"), "0030=101,,05-423c");
+}
+
 TEST_P(ExecComm, BoundedRowsOutOfRangeLeaveTheImage) {
     std::vector<std::string> consumed = {
         "*0205000#001002003004#", "*0205999#001002003004#", "*0205101#00A002003004#", "*02080001#",
