@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "image/dump.h"
 #include "image/image.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct Places {
     std::array<std::int32_t, places> next;        // next place of the chain
     std::array<std::int32_t, places> bucket;      // chain of the place, none when filed nowhere
     bool valid = false;
+    std::uint32_t loads = 0;  // data_blocks_loaded() when last built
 };
 
 Places& state() {
@@ -81,11 +83,12 @@ void rebuild(Places& p) {
         p.bucket[place] = b;
     }
     p.valid = true;
+    p.loads = data_blocks_loaded();
 }
 
 Places& ready() {
     Places& p = state();
-    if (!p.valid) rebuild(p);
+    if (!p.valid || p.loads != data_blocks_loaded()) rebuild(p);
     return p;
 }
 

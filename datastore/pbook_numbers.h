@@ -10,10 +10,10 @@
 // same hash, places whose row changed since): a caller re-reads each place
 // from its row before it counts it.
 //
-// The phone-book writers keep the places up to date. Code that writes the
-// numbers of the rows in any other way (a loaded dump, a setting pasted into
-// the rows) calls pbook_numbers_invalidate; the places are then rebuilt from
-// the rows at their next use.
+// The phone-book writers keep the places up to date, and a block loaded
+// into the image from a dump makes them be rebuilt from the rows at their
+// next use. Code that writes the numbers of the rows in any other way calls
+// pbook_numbers_invalidate.
 
 #include <cstdint>
 

@@ -13,6 +13,8 @@
 #include "datastore/dial_text.h"
 #include "datastore/pbook_numbers.h"
 #include "engine/store_services.h"
+#include "image/block_list.h"
+#include "image/dump.h"
 #include "image/image.h"
 #include "tests/support/image_fixture.h"
 
@@ -96,6 +98,23 @@ TEST_F(PbookNumbersTest, CandidatesCoverEveryPlaceInOrder) {
     ASSERT_TRUE(telno_pack("0150", number_at(9999, 2)));
     pbook_numbers_update(9999);
     EXPECT_EQ(indexed("0150"), (std::vector<Place>{{9999, 2}}));
+}
+
+// Rows loaded from a dump are found without a word from the loader.
+TEST_F(PbookNumbersTest, LoadedRowsAreFound) {
+    const auto list = data_block_list(0);
+    std::uint16_t index = 0;
+    while (index < list.size() && list[index].addr != pbook_rows) ++index;
+    ASSERT_LT(index, list.size());
+    ASSERT_TRUE(telno_pack("0471", number_at(77, 1)));
+    std::vector<std::uint8_t> dump(image_size::pbook_rows);
+    std::uint32_t size = 0;
+    ASSERT_EQ(data_block_put(0, index, dump, size), 1u);
+
+    std::memset(pbook_rows, 0, image_size::pbook_rows);
+    EXPECT_TRUE(indexed("0471").empty());
+    ASSERT_EQ(data_block_get(0, index, dump, size), 1u);
+    EXPECT_EQ(indexed("0471"), (std::vector<Place>{{77, 1}}));
 }
 
 TEST_F(PbookNumbersTest, EmptyNumberHasNoPlaces) {
