@@ -151,6 +151,12 @@ int tan_block_row(std::uint16_t row, std::uint16_t port) {
     return at < tan_row_count ? at : -1;
 }
 
+bool tan_get_rec_ext(std::uint16_t row, std::uint16_t port, char* rec) {
+    const int at = tan_block_row(row, port);
+    if (at < 0) return false;
+    return read_row(tan_rows, static_cast<std::uint16_t>(at), rec);
+}
+
 bool tan_set_rec(std::uint16_t row, char* rec) {
     if (row >= sdial_block_base()) return false;
     store_row(row_of(tan_rows, row), rec);

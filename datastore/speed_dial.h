@@ -58,6 +58,10 @@ int tan_block_of_port(std::uint16_t port);
 // outside the table.
 int tan_block_row(std::uint16_t row, std::uint16_t port);
 
+// Fills a text record from row `row` of an extension's block in tan_rows;
+// false when the port has no such row. No caller in the system.
+bool tan_get_rec_ext(std::uint16_t row, std::uint16_t port, char* rec);
+
 // ---- writers (no caller in the system) ----
 // Store a text record into a system row of tan_rows (re-sorting the row in
 // tan_sort_idx), into a row of an extension's block, or into a row of

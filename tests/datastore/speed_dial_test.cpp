@@ -407,6 +407,11 @@ TEST_F(SpeedDialTest, WritersCleanAndKeepWhatIsRefused) {
     EXPECT_FALSE(tan_set_rec_use(0, 100, rec));
     ASSERT_TRUE(tan_set_rec_use(2, 101, rec));
     EXPECT_EQ(number_of(602), "0312");
+    char back[64];
+    ASSERT_TRUE(tan_get_rec_ext(2, 101, back));
+    EXPECT_STREQ(back, "0312");
+    EXPECT_FALSE(tan_get_rec_ext(20, 101, back));
+    EXPECT_FALSE(tan_get_rec_ext(0, 100, back));
 }
 
 }  // namespace
