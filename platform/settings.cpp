@@ -16,11 +16,13 @@ struct Default {
 
 // The built-in values. The unit key is the public half of the key pair of
 // the main-unit simulator; a site sets the key of its own units. The reset
-// acceptance value is this program's own choice of six digits.
+// acceptance value is this program's own choice of six digits; the factory
+// password "0000".
 constexpr Default kDefaults[] = {
     {settings_key::kTransfer, settings_key::kUnitPublicKey,
      "ca58302b694fe0b0a9044a21e1565eb81cbc5363b2b7d045dc839d8f0ed0b578"},
     {settings_key::kEngine, settings_key::kResetAcceptance, "720915"},
+    {settings_key::kUnit, settings_key::kDefaultPassword, "0000"},
 };
 
 // Settings files are small; a larger file is not read at all.

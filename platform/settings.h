@@ -31,4 +31,8 @@ inline constexpr std::string_view kEngine = "engine";
 // The one value that the factory-reset programme 0999 accepts: six decimal
 // digits.
 inline constexpr std::string_view kResetAcceptance = "reset_acceptance";
+inline constexpr std::string_view kUnit = "unit";
+// The main unit's factory default password: four digits. The reset stores
+// it into the image; the transfer logs in with it until the user types one.
+inline constexpr std::string_view kDefaultPassword = "default_password";
 }  // namespace settings_key

@@ -23,6 +23,13 @@ constexpr char kListenFailed[] =  // \n接続に失敗しました。\n
 
 std::mutex g_waits_mutex;
 SocketWaits g_waits;
+std::atomic<SendFunction> g_send{nullptr};
+
+long send_some(int fd, const char* buf, int size) {
+    const SendFunction f = g_send.load();
+    return f != nullptr ? f(fd, buf, static_cast<std::size_t>(size))
+                        : netio::send_some(fd, buf, static_cast<std::size_t>(size));
+}
 
 // `time` seconds in milliseconds; -1 (no limit) for 0 or less.
 int limit_of(int time) {
@@ -47,7 +54,7 @@ bool encipher(char* buf, int n) {
 int send_all(int fd, const char* buf, int size) {
     int total = 0;
     while (total < size) {
-        long n = netio::send_some(fd, buf + total, static_cast<std::size_t>(size - total));
+        long n = send_some(fd, buf + total, size - total);
         if (n < 0) return -1;
         if (n == 0) break;
         total += static_cast<int>(n);
@@ -104,6 +111,8 @@ void set_socket_waits(const SocketWaits& waits) {
     std::lock_guard lock(g_waits_mutex);
     g_waits = waits;
 }
+
+SendFunction set_send_function(SendFunction send) { return g_send.exchange(send); }
 
 // ---------------------------------------------------------------- CEasySocket
 
@@ -326,6 +335,16 @@ int CDSASock::ReadLine1(char* buf, int size, int& time) {
     return ended < 0 ? -1 : count;
 }
 
+int CDSASock::RecvWait(char* buf, int size, int& time) {
+    if (!IsOpen() || buf == nullptr || size < 0) return -1;
+    switch (WaitPumping(limit_of(time))) {
+        case netio::Wait::Failed: return -1;
+        case netio::Wait::TimedOut: time = -1; return -1;
+        case netio::Wait::Ready: break;
+    }
+    return Recv(buf, size);
+}
+
 int CDSASock::WaitForRecv2(char* buf, int size, int time, bool blnProgbar) {
     const int fd = m_hSocket.load();
     if (fd == netio::kNoSocket || buf == nullptr || size < 0) return -1;
@@ -357,11 +376,11 @@ int CDSASock::Send2(char* buf, int size, bool blnProgbar) {
     const int fd = m_hSocket.load();
     if (fd == netio::kNoSocket || buf == nullptr || size < 0) return -1;
     if (!encipher(buf, size)) return -1;
-    long n = netio::send_some(fd, buf, static_cast<std::size_t>(std::min(size, kChunk)));
+    long n = send_some(fd, buf, std::min(size, kChunk));
     if (n < 0) return -1;
     int total = static_cast<int>(n);
     while (total < size && n > 0) {
-        n = netio::send_some(fd, buf + total, static_cast<std::size_t>(std::min(size - total, kChunk)));
+        n = send_some(fd, buf + total, std::min(size - total, kChunk));
         if (n < 0) return -1;
         total += static_cast<int>(n);
         if (blnProgbar) post_step(total);

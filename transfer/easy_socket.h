@@ -26,6 +26,7 @@
 // them.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,6 +57,13 @@ struct SocketWaits {
 // The waits in force (process-wide); set_socket_waits changes them.
 SocketWaits socket_waits();
 void set_socket_waits(const SocketWaits& waits);
+
+// The system call under every send of the socket classes: the bytes sent
+// (possibly fewer than asked), 0 when nothing more can be sent, -1 on an
+// error. Tests put another in its place to make sends come up short;
+// nullptr puts netio::send_some back. Returns the one in force before.
+using SendFunction = long (*)(int fd, const void* buf, std::size_t size);
+SendFunction set_send_function(SendFunction send);
 
 // What StartServer binds: the wanted port (out: the port bound), the
 // length of the queue of pending connections, the local address, and
@@ -128,6 +136,8 @@ public:
     void SetParent(winmsg::WindowId wnd) { m_hParent = wnd; }
 
     bool IsOpen() const { return m_hSocket.load() != netio::kNoSocket; }
+    // The system socket, -1 when none; for options that the class does not set.
+    int Handle() const { return m_hSocket.load(); }
     const netio::Ipv4Address& PeerAddress() const { return m_peer; }
 
 protected:
@@ -157,6 +167,12 @@ public:
     // byte. -1 on an error, and when a wait runs out, which also sets `time`
     // to -1; a closed peer ends the line with what came.
     int ReadLine1(char* buf, int size, int& time);
+
+    // Waits at most `time` seconds (no limit when 0 or less) for data,
+    // pumping messages, then receives once like Recv: the bytes received, 0
+    // when the peer has closed, -1 on an error, and -1 when the wait runs
+    // out, which also sets `time` to -1.
+    int RecvWait(char* buf, int size, int& time);
 
     // Receives up to `size` bytes in chunks of at most 1024, each wait at
     // most `time` seconds, pumping messages; with blnProgbar, every tenth

@@ -17,13 +17,11 @@ constexpr std::uint8_t value_max = 14;
 using line_helpers::at;
 using line_helpers::char_at;
 using line_helpers::read_u8;
-using line_helpers::is_digit;
 
 bool blank_at(const T_TERM_REC* rec, unsigned pos) { return char_at(rec, pos) == ' '; }
 // Exactly two digits min..max; 255 otherwise.
 std::uint8_t two_digits(const T_TERM_REC* rec, unsigned pos, std::uint8_t min, std::uint8_t max) {
-    if (!is_digit(char_at(rec, pos)) || !is_digit(char_at(rec, pos + 1))) return invalid8;
-    return read_u8(rec, pos, 2, min, max);
+    return line_helpers::read_digits_u8(rec, pos, 2, min, max);
 }
 std::uint8_t entry_at(const T_TERM_REC* rec, unsigned pos) { return read_u8(rec, pos, 2, 1, entries); }
 

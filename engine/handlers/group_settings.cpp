@@ -176,15 +176,16 @@ PairFields pair_fields_163(std::uint8_t variant) {
 
 // The four values of 9487: blank third value -> copies of the first two.
 bool read_h039_values(const T_TERM_REC* rec, std::uint8_t v[4]) {
-    v[0] = get_u8(rec, 6, 2, 0, h039_max);
-    v[1] = get_u8(rec, 9, 2, 0, h039_max);
+    using line_helpers::read_digits_u8;
+    v[0] = read_digits_u8(rec, 6, 2, 0, h039_max);
+    v[1] = read_digits_u8(rec, 9, 2, 0, h039_max);
     if (char_at(rec, 12) == ' ') {
         v[2] = v[0];
         v[3] = v[1];
     } else {
-        if (char_at(rec, 15) == ' ') return false;
-        v[2] = get_u8(rec, 12, 2, 0, h039_max);
-        v[3] = get_u8(rec, 15, 2, 0, h039_max);
+        // The third and fourth values are two digits each; a blank is no digit.
+        v[2] = read_digits_u8(rec, 12, 2, 0, h039_max);
+        v[3] = read_digits_u8(rec, 15, 2, 0, h039_max);
     }
     const std::uint8_t excluded = static_cast<std::uint8_t>(bf_get_hi4(sys_opt_g + opt_g_excluded_at) + 1);
     for (int i = 0; i < 4; ++i)

@@ -23,6 +23,16 @@ inline std::uint8_t read_u8(const T_TERM_REC* rec, unsigned pos, std::uint8_t n,
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Exactly n digits at a shifted position, in min..max; else 255. A value
+// field keyed shorter than its width leaves blanks behind its digits, which
+// fld_get_u8 would read as digits.
+inline std::uint8_t read_digits_u8(const T_TERM_REC* rec, unsigned pos, std::uint8_t n, std::uint8_t min,
+                                   std::uint8_t max) {
+    for (unsigned i = 0; i < n; ++i)
+        if (!is_digit(char_at(rec, pos + i))) return 255;
+    return read_u8(rec, pos, n, min, max);
+}
+
 // The answer of a SET after its read-back.
 inline PROG_SET_RESULT verdict(bool same) { return same ? prog_ok : prog_differs; }
 

@@ -13,6 +13,7 @@ constexpr std::uint8_t bad = 255;
 using line_helpers::at;
 using line_helpers::char_at;
 using line_helpers::read_u8;
+using line_helpers::read_digits_u8;
 using line_helpers::is_digit;
 using line_helpers::verdict;
 
@@ -222,7 +223,7 @@ PROG_SET_RESULT set_h031_own(T_TERM_REC* rec) {
         const std::uint16_t linear = fld_get_port(rec, at(6));
         if (linear == port_none || slot_no_check(linear) == port_none) return prog_invalid;
         p = member_port(linear);
-        number = read_u8(rec, 10, 2, 0, 99);
+        number = read_digits_u8(rec, 10, 2, 0, 99);
         if (p == port_none || p == 0 || number == bad) return prog_invalid;
     } else if (char_at(rec, 7) == '0' && char_at(rec, 8) == '0') {
         if (char_at(rec, 10) != '0' || char_at(rec, 11) != '0') return prog_invalid;

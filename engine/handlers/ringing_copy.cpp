@@ -17,14 +17,10 @@ namespace {
 constexpr std::uint8_t invalid8 = 255;
 
 using line_helpers::at;
-using line_helpers::is_digit;
 
 // Exactly two digits at pos (position without the shift) as a number; 255
 // when either character is no digit.
-std::uint8_t two_digits(const T_TERM_REC* rec, unsigned pos) {
-    if (!is_digit(prog_line_char(rec, at(pos))) || !is_digit(prog_line_char(rec, at(pos + 1)))) return invalid8;
-    return fld_get_u8(rec, at(pos), 2, 0, 99);
-}
+std::uint8_t two_digits(const T_TERM_REC* rec, unsigned pos) { return line_helpers::read_digits_u8(rec, pos, 2, 0, 99); }
 
 // A valid storage index of a linear port index, or 0.
 std::uint16_t storage_of(std::uint16_t linear) {
@@ -219,13 +215,12 @@ constexpr std::uint8_t mode_ringing = 2;
 constexpr std::uint8_t mode_m051 = 3;
 
 // Storage index of destination p, or 0 when p is left out: a port without
-// a valid storage index (or one beyond an array of `records`), the source
-// unless it is to be marked, and with kind_test a port of kind 1 or 3.
-std::uint16_t copy_target(std::uint32_t p, std::uint16_t source, bool kind_test, bool take_source,
-                          std::uint16_t records) {
+// a valid storage index (or one beyond an array of `records`), the source,
+// and with kind_test a port of kind 1 or 3.
+std::uint16_t copy_target(std::uint32_t p, std::uint16_t source, bool kind_test, std::uint16_t records) {
     const std::uint16_t s = storage_of(static_cast<std::uint16_t>(p));
     if (s == 0 || s > records) return 0;
-    if (p == source && !take_source) return 0;
+    if (p == source) return 0;
     if (kind_test) {
         const std::uint8_t kind = port_kind_bits2(s);
         if (kind == 1 || kind == 3) return 0;
@@ -248,7 +243,7 @@ void keyset_copy_buttons(std::uint16_t first, std::uint16_t last, std::uint16_t 
     if (src_s == 0) return;
     const std::uint8_t* src = keyset_buttons + buttons_rec * (src_s - 1u);
     for (std::uint32_t p = first; p <= last; ++p) {
-        const std::uint16_t s = copy_target(p, source, true, false, keyset_ports);
+        const std::uint16_t s = copy_target(p, source, true, keyset_ports);
         if (s == 0) continue;
         std::uint8_t* dst = keyset_buttons + buttons_rec * (s - 1u);
         for (unsigned k = 0; k < button_keys; ++k) {
@@ -269,7 +264,7 @@ void keyset_copy_rows(std::uint16_t first, std::uint16_t last, std::uint16_t sou
     if (src_s == 0) return;
     const std::uint8_t* src = keyset_p0034 + rows_rec * (src_s - 1u);
     for (std::uint32_t p = first; p <= last; ++p) {
-        const std::uint16_t s = copy_target(p, source, true, false, keyset_ports);
+        const std::uint16_t s = copy_target(p, source, true, keyset_ports);
         if (s == 0) continue;
         std::uint8_t* dst = keyset_p0034 + rows_rec * (s - 1u);
         for (std::size_t i = 0; i < rows_rec; i += 4) {
@@ -285,7 +280,7 @@ void port_copy_ringing(std::uint16_t first, std::uint16_t last, std::uint16_t so
     const std::uint8_t* src = ringing_block(storage_of(source));
     if (src == nullptr) return;
     for (std::uint32_t p = first; p <= last; ++p) {
-        const std::uint16_t s = copy_target(p, source, mode <= mode_keys, false, ringing_ports);
+        const std::uint16_t s = copy_target(p, source, mode <= mode_keys, ringing_ports);
         if (s != 0) std::memcpy(ringing_block(s), src, ringing_rec);
     }
 }
@@ -295,7 +290,7 @@ void port_copy_m051_b8(std::uint16_t first, std::uint16_t last, std::uint16_t so
     if (src_s == 0) return;
     const std::uint8_t value = port_m051[image_rec::port_m051 * (src_s - 1u) + m051_byte];
     for (std::uint32_t p = first; p <= last; ++p) {
-        const std::uint16_t s = copy_target(p, source, mode <= mode_keys, false, ringing_ports);
+        const std::uint16_t s = copy_target(p, source, mode <= mode_keys, ringing_ports);
         if (s != 0) port_m051[image_rec::port_m051 * (s - 1u) + m051_byte] = value;
     }
 }
@@ -303,13 +298,17 @@ void port_copy_m051_b8(std::uint16_t first, std::uint16_t last, std::uint16_t so
 void keyset_copy_mark(std::uint16_t first, std::uint16_t last, std::uint16_t source, std::uint8_t mode) {
     const std::uint16_t src_s = storage_of(source);
     if (src_s == 0) return;
-    for (std::uint32_t p = first; p <= last; ++p) {
-        const std::uint16_t s = copy_target(p, source, mode <= mode_keys, true, keyset_ports);
-        if (s == 0) continue;
+    const auto put_mark = [&](std::uint16_t s) {
         std::uint8_t* mark = keyset_p0034_src + mark_rec * (s - 1u);
         wr16(mark, src_s);
         mark[2] = mode;
+    };
+    for (std::uint32_t p = first; p <= last; ++p) {
+        const std::uint16_t s = copy_target(p, source, mode <= mode_keys, keyset_ports);
+        if (s != 0) put_mark(s);
     }
+    // The source records itself, in the range or not.
+    if (src_s <= keyset_ports) put_mark(src_s);
 }
 
 PROG_SET_RESULT prog_set_h217(T_TERM_REC* rec) {

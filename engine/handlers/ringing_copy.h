@@ -35,7 +35,7 @@ PROG_SET_RESULT prog_get_h217(T_TERM_REC* rec);
 // destination whose storage index is no port, or that is the source, is left
 // out, and so (keys and key rows always, the others in modes 0 and 1) is one
 // whose port kind bits are 1 or 3. keyset_copy_mark records the source itself
-// too when it lies in the range.
+// too, whether or not it lies in the range.
 void keyset_copy_buttons(std::uint16_t first, std::uint16_t last, std::uint16_t source);
 void keyset_copy_rows(std::uint16_t first, std::uint16_t last, std::uint16_t source);
 void port_copy_ringing(std::uint16_t first, std::uint16_t last, std::uint16_t source, std::uint8_t mode);

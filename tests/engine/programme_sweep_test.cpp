@@ -27,7 +27,6 @@ protected:
         VQ_CLEAR(sys_flag_bytes);
         VQ_CLEAR(sys_p0217);
         VQ_CLEAR(ip_entry_tbl);
-        VQ_CLEAR(keyset_buttons_b);
         VQ_CLEAR(ext_flag_801);
         VQ_CLEAR(sys_opt_x);
         VQ_CLEAR(keycode_users);

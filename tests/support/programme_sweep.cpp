@@ -52,6 +52,7 @@ struct Placement {
     const SweepClearForm* clear = nullptr;
     const SweepException* exception = nullptr;
     const SweepRefusedValue* refused = nullptr;
+    const SweepShortValue* short_value = nullptr;
 };
 
 struct Tables {
@@ -78,6 +79,7 @@ const Tables& tables() {
         place(r, sweep_clear_forms, &Placement::clear, "clear-form");
         place(r, sweep_exceptions, &Placement::exception, "exception");
         place(r, sweep_refused_values, &Placement::refused, "refused-value");
+        place(r, sweep_short_values, &Placement::short_value, "short-value");
         for (const auto& [number, p] : r.by_number) {
             bool known = false;
             for (std::uint16_t i = 0; i < prog_record_count; ++i)
@@ -390,6 +392,12 @@ bool refused(const std::string& reply) { return reply == "--P" || reply == "--c"
 // A line that a SET stored: it ends with 'P' and is no error line.
 bool is_stored(const std::string& reply) { return !refused(reply) && !reply.empty() && reply.back() == 'P'; }
 
+// A value field that takes fewer digits than its width (of two or more).
+bool short_value_field(const T_PROG_REC& rec, std::size_t j) {
+    const auto field = static_cast<std::uint8_t>(prog_addr_count(rec) + j);
+    return prog_field_max(rec, field) >= 2 && prog_field_min(rec, field) < prog_field_max(rec, field);
+}
+
 class Sweeper {
 public:
     explicit Sweeper(SweepReport& report) : report_(report) {}
@@ -427,6 +435,11 @@ private:
     void short_range(const Record& r, const std::vector<Field>& fields, std::vector<long> at, std::size_t end,
                      const std::string& tail, const std::vector<std::string>& others);
     std::vector<std::string> other_value_keys(const Record& r, const std::string& shown) const;
+    void short_values(const Record& r, const std::string& addr, const std::string& echo, const std::string& shown,
+                      const std::string& confirm, const std::string& restore);
+    void short_value(const Record& r, std::size_t field, const std::string& full, const std::string& shortened,
+                     const std::string& restore, const std::string& get, const std::string& echo,
+                     const std::string& digits);
 
     void sweep(const Record& r, const SweepException* e);
     void record(std::uint16_t index, bool count);
@@ -439,6 +452,7 @@ private:
     ImageCopy before_, after_;  // of the short-field lines
     bool precise_ = false;      // the short-field lines compared line by line
     bool record_by_record_ = false;
+    unsigned short_keyed_ = 0;  // bit j: value field j was keyed short
 };
 
 bool Sweeper::address_fields(const Record& r, std::vector<Field>& fields) {
@@ -697,6 +711,73 @@ std::vector<std::string> Sweeper::other_value_keys(const Record& r, const std::s
     return out;
 }
 
+// The short-value probe at the address of `echo`: every short value field j
+// keyed with fewer digits, the fields before it as `shown` (or the starting
+// value of the table) holds them, the fields after it left out; and the same
+// line with field j padded with zeros to its width. After the shorter line
+// the GET must show what it showed after the full one (the shorter line was
+// refused, or stored the same number), or the digits keyed as they are (a
+// field that stores digits, not a number). `restore` puts the value back;
+// where the value shown is not stored again (empty `restore`), the image is.
+void Sweeper::short_values(const Record& r, const std::string& addr, const std::string& echo,
+                           const std::string& shown, const std::string& confirm, const std::string& restore) {
+    const SweepShortValue* sv = r.place ? r.place->short_value : nullptr;
+    if (sv && !sv->value) return;
+    const std::string start = sv ? sv->value : shown;
+    const auto parts = split(start, ',');
+    const std::uint8_t a = prog_addr_count(*r.rec);
+    const std::string head = "*" + std::string(r.number) + addr;
+    const std::string get = head + "#";
+    std::string before;  // the fields before j, keyed
+    for (std::size_t j = 0; j < prog_value_count(*r.rec); ++j) {
+        const auto field = static_cast<std::uint8_t>(a + j);
+        const int width = prog_field_max(*r.rec, field);
+        if (short_value_field(*r.rec, j)) {
+            const int shortest = std::max<int>(1, prog_field_min(*r.rec, field));
+            std::vector<int> lengths{shortest};
+            if (width - 1 > shortest) lengths.push_back(width - 1);
+            for (int len : lengths) {
+                const std::string digits = std::string(static_cast<std::size_t>(len - 1), '1') + '2';
+                const std::string padded = std::string(static_cast<std::size_t>(width - len), '0') + digits;
+                short_value(r, j, head + before + padded + "#" + confirm, head + before + digits + "#" + confirm,
+                            restore, get, echo, digits);
+            }
+        }
+        if (j >= parts.size() || parts[j].size() != static_cast<std::size_t>(width)) return;
+        before += parts[j];
+    }
+}
+
+void Sweeper::short_value(const Record& r, std::size_t field, const std::string& full, const std::string& shortened,
+                          const std::string& restore, const std::string& get, const std::string& echo,
+                          const std::string& digits) {
+    short_keyed_ |= 1u << field;
+    const bool copy = precise_ || restore.empty();
+    if (copy) before_.take();
+    const std::string full_reply = key(full);
+    const std::string after_full = key(get);
+    const std::string reply = key(shortened);
+    const std::string after_short = key(get);
+    bool as_keyed = false;
+    if (after_short != after_full && after_short.size() > echo.size() && after_full.size() > echo.size() &&
+        after_short.compare(0, echo.size(), echo) == 0 && after_full.compare(0, echo.size(), echo) == 0) {
+        // The same value but field j, which shows the digits keyed.
+        const auto one = split(std::string_view(after_full).substr(echo.size()), ',');
+        const auto two = split(std::string_view(after_short).substr(echo.size()), ',');
+        as_keyed = one.size() == two.size() && field < two.size();
+        for (std::size_t i = 0; as_keyed && i < two.size(); ++i) {
+            const std::string_view want = i + 1 == two.size() ? two[i].substr(0, two[i].size() - 1) : two[i];
+            const std::string_view had = i + 1 == one.size() ? one[i].substr(0, one[i].size() - 1) : one[i];
+            as_keyed = i == field ? want == digits : want == had;
+        }
+    }
+    if (after_short != after_full && !as_keyed)
+        fault(r, "SET " + shortened + " answers " + reply + ", and GET " + get + " then shows " + after_short +
+                     ", not " + after_full + " as after " + full + " (" + full_reply + ")");
+    if (copy) before_.put_back();
+    else key(restore);
+}
+
 void Sweeper::empty_record(const Record& r) {
     const std::string get = key(std::string("*") + r.number + "#");
     if (get != "--P") fault(r, "empty record answers " + get);
@@ -709,6 +790,7 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
     const char* table_value = e ? e->value : nullptr;
     const std::string number = r.number;
     precise_ = record_by_record_ || (e && e->marks);
+    short_keyed_ = 0;
 
     if (check == SweepCheck::keyed) {
         if (gets_only_) return;
@@ -828,9 +910,11 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
                 clear_form_used = true;
             if (keys.empty()) {
                 if (!why) fault(r, "GET " + get_keys + " shows a value that cannot be keyed back: " + shown);
+                if (&p == &probes.front()) short_values(r, addr, echo, value, confirm, {});
                 continue;
             }
         } else {
+            if (&p == &probes.front()) short_values(r, addr, echo, value, confirm, {});
             continue;
         }
         if (base_keys.empty()) base_keys = keys;
@@ -849,6 +933,7 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
             if (check == SweepCheck::swept && !clear_form_used && !table_value && is_stored(stored))
                 other_keys = other_value_keys(r, value);
             short_fields(r, fields, p.at, keys + "#" + confirm, 0, fields.size(), other_keys, {get_keys});
+            short_values(r, addr, echo, value, confirm, is_stored(stored) ? set_keys : std::string());
         }
     }
     // The tables stay true: a programme listed for a clear form shows an
@@ -857,6 +942,16 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
         fault(r, "listed with a clear form, but shows no empty value");
     if (!e && r.place && r.place->refused && !value_refused)
         fault(r, "listed among the refused values, but every value shown is stored");
+    if (!gets_only_) {
+        const SweepShortValue* sv = r.place ? r.place->short_value : nullptr;
+        for (std::size_t j = 0; j < prog_value_count(*r.rec); ++j) {
+            if (!short_value_field(*r.rec, j) || (sv && !sv->value)) continue;
+            if (!(short_keyed_ & (1u << j)))
+                fault(r, "value field " + std::to_string(j + 1) + " takes fewer digits than its width, but the "
+                         "probe never keyed it short");
+        }
+        if (sv && sv->value && short_keyed_ == 0) fault(r, "listed with a short-value start that is never keyed");
+    }
     if (e && e->marks && !gets_only_) {
         std::vector<Span> spans;
         if (!mark_spans(e->marks, spans)) fault(r, std::string("marks not understood: ") + e->marks);

@@ -9,7 +9,11 @@
 // width is keyed once more without leading zeros, at the first address and,
 // for the last line of a range, in the range form; with the value shown and,
 // on plainly swept programmes, two other values: that line is refused and
-// changes nothing, or it does exactly what the full line does. Programmes
+// changes nothing, or it does exactly what the full line does. Every value
+// field that takes fewer digits than its width is keyed with fewer digits
+// too (the fields after it left out), and with the same number padded with
+// zeros: after the shorter line the GET shows what it showed after the full
+// one, or the digits as keyed. Programmes
 // whose GET and SET forms differ by design are checked each in its own way
 // (sweep_tables.cpp).
 //

@@ -322,9 +322,19 @@ const SweepRefusedValue refused_values[] = {
     {"9542", "000 names no port and no number 1..96"},
 };
 
+// Starting values of the short-value probe, and the short value fields it
+// cannot key.
+const SweepShortValue short_values[] = {
+    {"740", "101,00", "the number is read only behind a port; the cleared image holds none"},
+    {"0097 614", "00,00", "the cleared image shows the optional fields empty"},
+    {"0014", nullptr, "its GET is always invalid: nothing shows what a line stored (the number is read digit by digit)"},
+    {"601 616", nullptr, "the GET refuses the mode 0 of the cleared image (the values are read as exactly two digits)"},
+};
+
 }  // namespace
 
 const std::span<const SweepAddressRule> sweep_address_rules{address_rules};
 const std::span<const SweepClearForm> sweep_clear_forms{clear_forms};
 const std::span<const SweepException> sweep_exceptions{exceptions};
 const std::span<const SweepRefusedValue> sweep_refused_values{refused_values};
+const std::span<const SweepShortValue> sweep_short_values{short_values};

@@ -77,7 +77,20 @@ struct SweepRefusedValue {
     const char* reason;
 };
 
+// The short-value probe keys every value field that takes fewer digits than
+// its width (short value fields) with fewer digits, starting from the value
+// the GET shows. Where that value does not reach such a field (a number
+// behind an empty port, say), `value` gives the value to start from, as the
+// GET shows it; where the probe cannot key the field at all, `value` is null
+// and `reason` says why.
+struct SweepShortValue {
+    const char* programmes;
+    const char* value;
+    const char* reason;
+};
+
 extern const std::span<const SweepAddressRule> sweep_address_rules;
 extern const std::span<const SweepClearForm> sweep_clear_forms;
 extern const std::span<const SweepException> sweep_exceptions;
 extern const std::span<const SweepRefusedValue> sweep_refused_values;
+extern const std::span<const SweepShortValue> sweep_short_values;

@@ -38,6 +38,13 @@ public:
     WindowRecorder() : use_(hooks()) { state() = State{}; }
     ~WindowRecorder() { state() = State{}; }
 
+    // Forgets what was recorded so far.
+    void clear() {
+        std::lock_guard l(mutex());
+        state().posts.clear();
+        state().boxes.clear();
+        state().pumps = 0;
+    }
     void close_progress_window() {
         std::lock_guard l(mutex());
         state().progress_open = false;

@@ -12,6 +12,7 @@
 #include "engine/keyin.h"
 #include "image/image.h"
 #include "tests/engine/handlers/direct_call.h"
+#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/engine/handlers/option_image.h"
 #include "tests/engine/handlers/option_round_trip.h"
 #include "tests/support/image_fixture.h"
@@ -208,6 +209,18 @@ TEST_F(ImageTest, FourValuesOf9487) {
         EXPECT_TRUE(before.changes().empty()) << values;
     }
     EXPECT_EQ(key("9487" "2" "01020400"), "9487=2-01,02,04,00P");
+}
+
+// A third or fourth value of fewer than two digits is refused on every
+// model, and the entry keeps its values.
+TEST_P(GroupSettings, ShortValuesOf9487AreRefused) {
+    EXPECT_EQ(key("9487" "1" "02030405"), "9487=1-02,03,04,05P");
+    for (const char* values : {"0203042", "0203044", "020304", "0203040", "0203052", "020304" "1", "0203" "4"}) {
+        const ImageSnapshot before;
+        EXPECT_EQ(key(std::string("9487" "1") + values), "--P") << values;
+        EXPECT_EQ(before.changes(), std::vector<ImageByte>{}) << values;
+    }
+    EXPECT_EQ(key("9487" "1"), "9487=1-02,03,04,05c");
 }
 
 // ---- variants that no programme uses ----

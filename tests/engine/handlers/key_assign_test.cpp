@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "engine/keyin.h"
 #include "engine/labels_keys.h"
 #include "engine/term.h"
+#include "image/block_list.h"
+#include "image/dump.h"
 #include "image/image.h"
 #include "tests/engine/handlers/image_snapshot.h"
 #include "tests/engine/handlers/line_call.h"
@@ -224,6 +228,48 @@ TEST_P(KeyAssign, ConsoleKeys) {
     EXPECT_EQ(key("*9601503#130#"), "9601=503,,130-921c");
     EXPECT_EQ(key("*9601505#001#"), "--P");
     EXPECT_EQ(key("*9601501#131#"), "--P");
+}
+
+// The console keys are data of group 0: a dump of the group carries them,
+// a clear of the group clears them, and loading the dump brings them back.
+TEST_P(KeyAssign, ConsoleKeysTravelWithGroupZero) {
+    EXPECT_EQ(key("*9601503#130999#"), "9601=503,,130-999P");
+    key_label_code_set(259, 166, 0x999);  // as the pending assignment is carried out
+    key_label_code_set(257, 37, 0x400);
+    const std::vector<std::uint8_t> keys(keyset_buttons_b, keyset_buttons_b + image_size::keyset_buttons_b);
+
+    const auto group = data_block_list(0);
+    const DumpRange range = data_dump_range(0);
+    std::uint16_t index = 0;
+    while (index < group.size() && group[index].addr != keyset_buttons_b) ++index;
+    ASSERT_LT(index, range.end);  // listed, and within what a dump of the group holds
+    std::vector<std::uint8_t> dump(data_dump_size(0));
+    std::size_t at = 0;
+    for (std::uint16_t i = range.first; i < range.end; ++i) {
+        std::uint32_t size = 0;
+        ASSERT_EQ(data_block_put(0, i, std::span(dump).subspan(at), size), 1u);
+        at += size;
+    }
+    ASSERT_EQ(at, dump.size());
+
+    data_group_clear(0);
+    EXPECT_EQ(key("*9601503#130#"), "9601=503,,130-000c");
+    EXPECT_EQ(key("*9601501#001#"), "9601=501,,001-000c");
+    EXPECT_EQ(std::count(keyset_buttons_b, keyset_buttons_b + image_size::keyset_buttons_b, 0),
+              static_cast<std::ptrdiff_t>(image_size::keyset_buttons_b));
+
+    ASSERT_TRUE(data_dump_load(0, dump));
+    EXPECT_EQ(key("*9601503#130#"), "9601=503,,130-999c");
+    EXPECT_EQ(key("*9601501#001#"), "9601=501,,001-400c");
+    EXPECT_EQ(std::vector<std::uint8_t>(keyset_buttons_b, keyset_buttons_b + image_size::keyset_buttons_b), keys);
+
+    // One block alone, too.
+    std::vector<std::uint8_t> block(image_size::keyset_buttons_b);
+    std::uint32_t size = 0;
+    ASSERT_EQ(data_block_put(0, index, block, size), 1u);
+    std::memset(keyset_buttons_b, 0, image_size::keyset_buttons_b);
+    ASSERT_EQ(data_block_get(0, index, block, size), 1u);
+    EXPECT_EQ(key("*9601503#130#"), "9601=503,,130-999c");
 }
 
 TEST_P(KeyAssign, ReadingTheKeyKinds) {

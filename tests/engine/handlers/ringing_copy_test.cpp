@@ -279,8 +279,11 @@ TEST_P(TelephoneCopy, EachModeCopiesItsArrays) {
             EXPECT_EQ(mark(d)[2], m.mode - '0');
         }
         EXPECT_EQ(mark(4)[2], 0);
-        EXPECT_EQ(mark(1)[2], 0);  // the source lies outside the range
+        // The source lies outside the range, and is marked all the same.
+        EXPECT_EQ(rd16(mark(1)), 1);
+        EXPECT_EQ(mark(1)[2], m.mode - '0');
         EXPECT_EQ(key("0034103#"), std::string("0034=103,-101,") + m.mode + "c");
+        EXPECT_EQ(key("0034101#"), std::string("0034=101,-101,") + m.mode + "c");
     }
 }
 
@@ -305,6 +308,7 @@ TEST_P(TelephoneCopy, TheSourceIsMarkedButNotCopiedInto) {
     EXPECT_EQ(m051_b8(1), 0);  // port 201's byte
     EXPECT_EQ(rd16(mark(1)), 65);
     EXPECT_EQ(key("0034101#"), "0034=101,-201,3c");
+    EXPECT_EQ(key("0034201#"), "0034=201,-201,3c");  // the source, outside the one port
     EXPECT_EQ(key("0034102#"), "0034=102,-103,2c");
 }
 
@@ -392,7 +396,7 @@ TEST_P(TelephoneCopy, CopiesStayWithinTheirArrays) {
     const ImageSnapshot snap;
     keyset_copy_buttons(425, 552, 1);
     keyset_copy_rows(425, 552, 1);
-    keyset_copy_mark(425, 552, 1, 0);
+    keyset_copy_mark(425, 552, 1, 3);  // marks only the source, as the call above did
     keyset_copy_buttons(0, 0, 1);
     keyset_copy_rows(1, 1, 0);
     EXPECT_EQ(snap.changes(), std::vector<ImageByte>{});
