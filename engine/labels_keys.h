@@ -35,6 +35,7 @@ std::uint16_t keytbl_word(std::uint16_t key, std::uint8_t column_flag);
 
 // Unassigns key k of terminal t: a key of a function kind has its label
 // code's key-map byte cleared first; every key becomes kind 12, code 0.
+// Also known as key_clear_assign.
 void key_label_code_clear(std::uint16_t terminal, std::uint16_t key);
 
 // Assigns function v (four packed decimal digits) to key k of terminal t:

@@ -36,6 +36,7 @@ std::uint8_t pbook_kind(std::uint16_t row);
 // 1 when the row holds no number, no name and no reading; 0 for a null row.
 std::uint8_t pbook_rec_unused(std::uint16_t ignored, const std::uint8_t* row);
 // The row's 21-byte reading; null for a row out of range.
+// Also known as tel_row_yomi and pbook_mark_ptr.
 std::uint8_t* pbook_reading_ptr(std::uint16_t row);
 
 // Bit 0x10 of byte 2 of trunk n's trunk_h083 record, else of its partner

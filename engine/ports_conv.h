@@ -8,6 +8,7 @@ std::uint8_t keychar_to_code(char c);
 
 // The eight lowest decimal digits of n as packed BCD, least significant digit
 // in the lowest nibble.
+// Also known as dec_to_bcd32.
 std::uint32_t num_to_bcd8(std::uint32_t n);
 
 // Value of the ASCII digits text[0..n-1], read from the last one backwards and

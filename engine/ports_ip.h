@@ -1,7 +1,8 @@
 #pragma once
-// The IPv4 entry table ip_entry_tbl: 30 records of 60 bytes, outside the
-// block lists; entry n (1..30) is record n - 1 and holds its address as a u32
-// at bytes 8..11 whose low byte is the first octet.
+// The IPv4 entry table ip_entry_tbl (also known as ip_entries): 30 records
+// of 60 bytes, outside the block lists; entry n (1..30) is record n - 1 and
+// holds its address as a u32 at bytes 8..11 whose low byte is the first
+// octet.
 
 #include <cstdint>
 

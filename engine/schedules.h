@@ -14,14 +14,17 @@ inline constexpr std::uint8_t sched_owner_count = 49;
 
 // Sorts owner o's order list of sched_m077 ascending by date, then time;
 // entries with equal keys keep their order. Other o: nothing.
+// Also known as sort_group_members.
 void sched_sort_m077(std::uint8_t o);
 // The same for sched_m076 (two date bytes).
+// Also known as sort_group_members_b.
 void sched_sort_m076(std::uint8_t o);
 
 // True when another entry of owner o than entry e (1-based) has the same
 // date bytes 0..2 and either its kind is below 7, or its kind is 7 while the
 // given kind is not, or its time bytes equal the given ones. table 1 checks
 // the 20 entries of sched_m076, any other value the 100 of sched_m077.
+// Also known as group_list_helper.
 bool sched_dup_check(std::uint8_t o, std::uint8_t ignored, const std::uint8_t* date, std::uint8_t kind,
                      const std::uint8_t* time, std::uint16_t e, std::uint8_t table);
 

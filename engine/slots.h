@@ -15,6 +15,7 @@ inline constexpr std::uint8_t slot_none = 112;
 // ---- numbering ----
 // Printed slot 3, 11..18, 21..28, 31..38, 41..48 or 70 -> its slot index; 112
 // for any other number.
+// Also known as slot_unit_type.
 std::uint8_t slot_no_to_index(std::uint8_t printed);
 // Printed slot of a slot index (0 when it has none or s >= 112); the half
 // (0 or 1) and the printed number are written only when the slot exists.

@@ -30,6 +30,7 @@
 
 // Capacity words set with the model size (not saved: they follow the model).
 // grp_no_base: the number of port numbers (448); grp_count: the number of
-// group numbers above them (20, 96 or 128 by model).
+// group numbers above them (20, 96 or 128 by model; also known as
+// grp_no_count).
 inline std::uint16_t grp_no_base = 448;
 inline std::uint16_t grp_count = 20;

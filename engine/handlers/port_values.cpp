@@ -882,6 +882,7 @@ PROG_SET_RESULT prog_get_h138_v40(T_TERM_REC* rec) {
 
 // ---- variants 44 (288) and 45 (9499), read only ----
 // The per-number flag is kept by printed port number (801..1000).
+static_assert(image_size::ext_p9499 == 200);
 
 PROG_SET_RESULT prog_get_h138_v44(T_TERM_REC* rec) {
     const std::uint16_t m = get_port(rec, fld_get_port, Index::norm, 0);
@@ -893,10 +894,14 @@ PROG_SET_RESULT prog_get_h138_v44(T_TERM_REC* rec) {
     return prog_ok;
 }
 
+// 9499 shows the digit that the command driver stored for the number (1..6;
+// any other as 0), while the number's flag is set.
 PROG_SET_RESULT prog_get_h138_v45(T_TERM_REC* rec) {
     const std::uint16_t m = get_port(rec, fld_get_port_8x, Index::norm, 0);
     if (m == 0 || m > port_records) return prog_invalid;
-    if (!get_tmp_value(port_index_to_no(m))) return prog_ok;
-    put_digit(rec, static_cast<std::uint8_t>(get_line_kind_b(m) & 0x0F));
+    const std::uint16_t n = port_index_to_no(m);
+    if (!get_tmp_value(n)) return prog_ok;
+    const std::uint8_t kind = ext_p9499[n - 801u] & 0x0F;
+    put_digit(rec, kind >= 1 && kind <= 6 ? kind : 0);
     return prog_ok;
 }
