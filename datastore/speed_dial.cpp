@@ -7,6 +7,7 @@
 
 #include "datastore/dial_text.h"
 #include "datastore/sjis_text.h"
+#include "datastore/store_records.h"
 #include "engine/number_index.h"
 #include "engine/store_services.h"
 #include "image/image.h"
@@ -63,7 +64,8 @@ std::size_t leading_digits(const char* text, std::size_t n) {
 }
 
 // Stores a text record into a row, keeping what the record may not change.
-void store_row(std::uint8_t* row, char* rec) {
+// False when the group was refused.
+bool store_row(std::uint8_t* row, char* rec) {
     // Name: cleaned, a lead byte cut off at its end dropped.
     char name[tan_at::text_len + 1] = {};
     std::memcpy(name, rec + tan_at::name, tan_at::text_len);
@@ -86,7 +88,14 @@ void store_row(std::uint8_t* row, char* rec) {
     if (!telno_pack(number, packed)) std::memcpy(packed, row + tan_at::number, sizeof packed);
 
     const std::size_t use = leading_digits(rec + tan_at::use, 3);
-    const std::size_t group = leading_digits(rec + tan_at::group, 2);
+    // Group: none, or two digits of an outside-line group 0..16.
+    char group[2] = {static_cast<char>(row[tan_at::group]), static_cast<char>(row[tan_at::group + 1])};
+    const char* g = rec + tan_at::group;
+    const bool group_ok = g[0] == 0 || (leading_digits(g, 2) == 2 && (g[0] - '0') * 10 + (g[1] - '0') <= 16);
+    if (group_ok) {
+        group[0] = g[0];
+        group[1] = g[0] == 0 ? 0 : g[1];
+    }
     const char k = rec[tan_at::kind];
     const std::uint8_t kind = (k >= '0' && k <= '9') ? static_cast<std::uint8_t>(k - '0') : 0;
 
@@ -95,10 +104,15 @@ void store_row(std::uint8_t* row, char* rec) {
     std::memcpy(row + tan_at::name, name, tan_at::text_len);
     std::memcpy(row + tan_at::reading, reading, tan_at::text_len);
     std::memcpy(row + tan_at::use, rec + tan_at::use, use);
-    std::memcpy(row + tan_at::group, rec + tan_at::group, group);
+    std::memcpy(row + tan_at::group, group, sizeof group);
     row[tan_at::kind] = kind;
     // The caller reads back what was stored.
     fill_text(row, rec);
+    return group_ok;
+}
+
+void group_error(int& flag, bool ok) {
+    if (!ok) flag = 1;
 }
 
 // ---- the sorted index ----
@@ -159,7 +173,7 @@ bool tan_get_rec_ext(std::uint16_t row, std::uint16_t port, char* rec) {
 
 bool tan_set_rec(std::uint16_t row, char* rec) {
     if (row >= sdial_block_base()) return false;
-    store_row(row_of(tan_rows, row), rec);
+    group_error(g_TanGErr1, store_row(row_of(tan_rows, row), rec));
     sdial_index_update(row, sdial_mode() == 2 ? 4 : 2);
     return true;
 }
@@ -167,13 +181,13 @@ bool tan_set_rec(std::uint16_t row, char* rec) {
 bool tan_set_rec_use(std::uint16_t row, std::uint16_t port, char* rec) {
     const int at = tan_block_row(row, port);
     if (at < 0) return false;
-    store_row(row_of(tan_rows, static_cast<std::uint16_t>(at)), rec);
+    group_error(g_TanGErr2, store_row(row_of(tan_rows, static_cast<std::uint16_t>(at)), rec));
     return true;
 }
 
 bool tan_set_rec_c(std::uint16_t row, char* rec) {
     if (row >= tan_row_count) return false;
-    store_row(row_of(tan_rows_c, row), rec);
+    group_error(g_TanGErr1, store_row(row_of(tan_rows_c, row), rec));
     return true;
 }
 

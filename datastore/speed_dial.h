@@ -58,9 +58,19 @@ int tan_block_of_port(std::uint16_t port);
 // outside the table.
 int tan_block_row(std::uint16_t row, std::uint16_t port);
 
+// Fills number, name and reading of a text record for row `row` of an
+// extension's block: the number is the extension's own, read back from its
+// programme 0082 line (characters 9..12 up to the 'c'), name and reading
+// the first 10 bytes of the row's. False when the port has no such row.
+bool tan_get_rec_use(std::uint16_t row, std::uint16_t port, char* rec);
+
 // Fills a text record from row `row` of an extension's block in tan_rows;
 // false when the port has no such row. No caller in the system.
 bool tan_get_rec_ext(std::uint16_t row, std::uint16_t port, char* rec);
+
+// The same from tan_rows_b, counting in g_nerrTel the other rows of the
+// block that hold the same number. No caller in the system.
+bool tan_get_rec_ext_b(std::uint16_t row, std::uint16_t port, char* rec);
 
 // ---- writers (no caller in the system) ----
 // Store a text record into a system row of tan_rows (re-sorting the row in
@@ -68,8 +78,10 @@ bool tan_get_rec_ext(std::uint16_t row, std::uint16_t port, char* rec);
 // tan_rows_c. The name is cleaned and cut like a phone-book name; a reading
 // that is not single-byte, and a number with a character that is not a dial
 // character, keep their stored values. The use keeps up to three leading
-// digits, the group two; the kind is the digit at 63 (0 when none). False,
-// nothing stored, for a row outside its table.
+// digits; the group takes two digits 00..16, and any other group keeps the
+// stored one and sets g_TanGErr2 for an extension row, g_TanGErr1 for the
+// others. The kind is the digit at 63 (0 when none). The record then shows
+// what was stored. False, nothing stored, for a row outside its table.
 bool tan_set_rec(std::uint16_t row, char* rec);
 bool tan_set_rec_use(std::uint16_t row, std::uint16_t port, char* rec);
 bool tan_set_rec_c(std::uint16_t row, char* rec);
@@ -102,6 +114,11 @@ struct DialMeasure {
 // False, with m untouched, for an extension whose block lies outside the
 // table.
 bool dial_measure(std::uint16_t n, DialMeasure& m);
+
+// Measures as dial_measure into dial_max, dial_free_count and
+// dial_first_free and answers 1; 0, changing nothing, when dial_measure
+// fails or n is no table.
+int dial_sct(int n);
 
 // The free count and the first free row of the last measure by dial_sct.
 extern int dial_free_count;

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "datastore/command_driver.h"
 #include "datastore/dial_text.h"
 #include "datastore/speed_dial.h"
+#include "datastore/store_records.h"
 #include "engine/store_services.h"
 #include "image/image.h"
 #include "tests/support/image_fixture.h"
@@ -413,5 +415,101 @@ TEST_F(SpeedDialTest, WritersCleanAndKeepWhatIsRefused) {
     EXPECT_FALSE(tan_get_rec_ext(20, 101, back));
     EXPECT_FALSE(tan_get_rec_ext(0, 100, back));
 }
+
+}  // namespace
+
+namespace {
+
+class SpeedDialStoreTest : public ImageSizeTest {
+protected:
+    void SetUp() override {
+        ImageSizeTest::SetUp();
+        store_results_reset();
+        sys_h004[0] = 1;
+        std::memset(tan_rows_b, 0, image_size::tan_rows_b);
+    }
+    void TearDown() override { store_results_reset(); }
+};
+
+TEST_P(SpeedDialStoreTest, MeasureGoesToTheResultVariables) {
+    sys_h004[0] = 2;
+    put_row(3, "1");
+    ASSERT_EQ(dial_sct(0), 1);
+    EXPECT_EQ(dial_max, 990);
+    EXPECT_EQ(dial_free_count, 999);
+    EXPECT_EQ(dial_first_free, 0);
+    sys_h004[0] = 1;
+    ASSERT_EQ(dial_sct(101), 1);
+    EXPECT_EQ(dial_max, 20);
+    EXPECT_EQ(dial_free_count, 10);
+    EXPECT_EQ(dial_first_free, 80);
+    // A block past the table changes nothing.
+    EXPECT_EQ(dial_sct(999), 0);
+    EXPECT_EQ(dial_sct(-1), 0);
+    EXPECT_EQ(dial_max, 20);
+}
+
+TEST_P(SpeedDialStoreTest, ExtensionRowShowsTheExtensionsOwnNumber) {
+    sys_p0080[0] = 2;  // numbers beginning with '1' have three digits
+    ASSERT_NE(key_input(1, "*0082102123#"), nullptr);
+    const int at = tan_block_row(4, 102);
+    ASSERT_GT(at, 0);
+    put_row(static_cast<unsigned>(at), "0312", "ABCDEFGHIJKLMN", "OPQRSTUVWXYZ");
+    char rec[64];
+    std::memset(rec, 0x55, sizeof rec);
+    ASSERT_TRUE(tan_get_rec_use(4, 102, rec));
+    EXPECT_STREQ(rec, "123");
+    EXPECT_STREQ(rec + 12, "ABCDEFGHIJ");
+    EXPECT_STREQ(rec + 32, "OPQRSTUVWX");
+    EXPECT_EQ(rec[56], 0);
+    EXPECT_FALSE(tan_get_rec_use(4, 100, rec));
+    EXPECT_FALSE(tan_get_rec_use(20, 102, rec));
+}
+
+TEST_P(SpeedDialStoreTest, ExtensionReaderCountsDuplicatesOfTheBlock) {
+    const int first = tan_block_row(0, 103);
+    for (unsigned i = 0; i < 20; ++i) {
+        ASSERT_TRUE(telno_pack(i % 3 == 0 ? "0555" : i == 1 ? "" : "0666", row_at(tan_rows_b, first + i)));
+    }
+    ASSERT_TRUE(telno_pack("0555", row_at(tan_rows_b, first + 20)));  // the next block
+    char rec[64];
+    ASSERT_TRUE(tan_get_rec_ext_b(3, 103, rec));
+    EXPECT_STREQ(rec, "0555");
+    EXPECT_EQ(g_nerrTel, 6);  // rows 0, 6, 9, 12, 15, 18
+    ASSERT_TRUE(tan_get_rec_ext_b(1, 103, rec));  // a free row counts nothing
+    EXPECT_EQ(g_nerrTel, 6);
+    EXPECT_FALSE(tan_get_rec_ext_b(0, 99, rec));
+}
+
+TEST_P(SpeedDialStoreTest, GroupErrorsOfTheWriters) {
+    struct Case {
+        const char* group;
+        bool ok;
+        const char* shown;
+    };
+    const Case cases[] = {{"05", true, "05"}, {"16", true, "16"}, {"00", true, "00"}, {"", true, "01"},
+                          {"17", false, "05"}, {"5", false, "05"}, {"A1", false, "05"}};
+    for (bool extension : {false, true}) {
+        char first[64] = {};
+        std::memcpy(first, "1", 1);
+        std::memcpy(first + 60, "05", 2);
+        ASSERT_TRUE(extension ? tan_set_rec_use(0, 101, first) : tan_set_rec(0, first));
+        for (const Case& c : cases) {
+            store_results_reset();
+            char rec[64] = {};
+            std::memcpy(rec, "1", 1);
+            std::memcpy(rec + 60, c.group, std::strlen(c.group));
+            ASSERT_TRUE(extension ? tan_set_rec_use(0, 101, rec) : tan_set_rec(0, rec));
+            EXPECT_EQ(std::string(rec + 60, 2), c.shown) << c.group;
+            EXPECT_EQ(g_TanGErr1, !c.ok && !extension ? 1 : 0) << c.group;
+            EXPECT_EQ(g_TanGErr2, !c.ok && extension ? 1 : 0) << c.group;
+            // Put the first group back for the next case.
+            std::memcpy(first + 60, "05", 2);
+            ASSERT_TRUE(extension ? tan_set_rec_use(0, 101, first) : tan_set_rec(0, first));
+        }
+    }
+}
+
+VQ_ALL_MODEL_SIZES(SpeedDialStoreTest);
 
 }  // namespace
