@@ -274,6 +274,16 @@ static_assert(member_rows_at + 48 * member_row_words * 2 == image_size::grp_memb
 
 std::uint32_t factory_value(FactoryValueName name) { return value_rows[static_cast<std::size_t>(name)].value; }
 
+bool factory_table_fits() {
+    for (const FillRow& r : fill_rows)
+        if (r.array != nullptr &&
+            static_cast<std::size_t>(r.rec) * r.last + r.offset + r.width > r.array_size)
+            return false;
+    for (const TextRow& r : text_rows)
+        if (r.array != nullptr && r.offset + r.text.size() > r.array_size) return false;
+    return true;
+}
+
 FactoryMarkCount factory_mark_count() {
     FactoryMarkCount c;
     auto count = [&c](FactoryMark m) {
