@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "datastore/factory_defaults.h"
-#include "datastore/model_size.h"
 #include "image/block_list.h"
 #include "image/image.h"
 #include "tests/support/config_fixture.h"
@@ -24,13 +22,8 @@ using namespace std::string_literals;
 
 namespace {
 
-class FactoryRoundTripTest : public ::testing::TestWithParam<std::uint8_t> {
+class FactoryRoundTripTest : public FactoryImageSizeTest {
 protected:
-    void SetUp() override {
-        set_io_syssize(GetParam());
-        Crstprc();
-    }
-    ScopedWorkFolder work_;
     ScopedConfigFolder config_;
 };
 
