@@ -155,6 +155,8 @@ TEST_P(FactoryReset, TwoResetsGiveTheSameImage) {
             a.data == slot_sub_b_tbl || a.data == slot_sub_c_tbl || a.data == slot_state_tbl || a.data == sys_opt_n ||
             a.data == entry_fields)
             continue;  // emulator and display state that the reset does not own
+        if (a.data == pbook_lock || a.data == term_importing)
+            continue;  // the words of one running field import
         if (a.data == term_rec) {
             // The records of terminals 419..648 lie beyond the cleared part.
             EXPECT_EQ(std::memcmp(a.data, before.data(), 40960), 0) << a.name;
