@@ -114,3 +114,6 @@ std::uint8_t get_port_class_b(std::uint16_t port);
 // or 65535) with 0xA5 in column col gives 1, anything else 0. 0 before a
 // record is open or when the four columns leave the row.
 std::uint8_t get_key_func_code(std::uint8_t row, std::uint8_t col);
+// The class of a lookup result: the rule above, with first the character in
+// column col.
+std::uint8_t key_func_class(std::uint16_t code, std::uint8_t first);
