@@ -180,3 +180,53 @@ TEST_F(PagingTest, AnswerAndReleaseWithoutASource) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine's own table of hooks (the screen fixture swaps only the senders
+// and lookups): what it answers, and the paging and tenant actions with it.
+using EngineHooksTest = ScreenTest;
+
+TEST_F(EngineHooksTest, TheEnginesAnswers) {
+    const SCREEN_HOOKS& h = screen_hooks();
+    EXPECT_FALSE(h.hook_ret_false());
+    EXPECT_EQ(h.hook_ret_ff(1), 255);
+    EXPECT_FALSE(h.hook_false_04(32768));
+    bool a = true, b = true;
+    EXPECT_EQ(h.hook_ret0_01(15, &a, &b), 0);
+    EXPECT_TRUE(a && b);  // no flag is set
+    EXPECT_EQ(h.hook_ret0_08(4), 0);
+    EXPECT_FALSE(h.hook_false_01(240, 1, 0));
+    EXPECT_FALSE(h.hook_false_06(1));
+    EXPECT_EQ(h.hook_ret2_41(), 2);
+    EXPECT_EQ(h.hook_ret0_07(), 0);
+    lcd_open_current();
+    lcd_fill(1, 20, 2, 1);  // 0xA5: nothing typed
+    EXPECT_EQ(h.get_key_func_code(2, 6), 1);
+}
+
+TEST_F(EngineHooksTest, PagesThatNeedTheCallHandlingAreNeverStartedOrAnswered) {
+    paging_clear();
+    paging_targets[0] = 1;
+    paging_kind = 3;
+    EXPECT_EQ(page_start(), 0);  // availability test
+    paging_zones[0] = 1;
+    EXPECT_EQ(page_start(), 0);  // source query
+    paging_kind = 99;
+    paging_ext = 5;
+    EXPECT_EQ(page_start(), 0);  // extension check
+    EXPECT_FALSE(page_answer());
+    paging_src_a = 3;
+    EXPECT_FALSE(page_answer());
+    EXPECT_TRUE(sent_records().empty());
+    // A numbered page to targets alone needs none of them.
+    paging_zones[0] = 0;
+    paging_src_a = 0;
+    paging_kind = 11;
+    paging_number = 10;
+    EXPECT_EQ(page_start(), 1);
+    EXPECT_EQ(page_start(), 0);
+    paging_clear();
+}
+
+}  // namespace

@@ -113,6 +113,9 @@ TEST_F(SetterTest, PortRecords) {
     set_port_m060_code("1234");
     EXPECT_EQ(ScopedScreenHooks::ext_chars, "1234");
     EXPECT_EQ(rd16(m060(terminal) + 20), 321);
+    ScopedScreenHooks::ext_index = 65535;  // found nothing: stored as the lookup answers
+    set_port_m060_code("9999");
+    EXPECT_EQ(rd16(m060(terminal) + 20), 65535);
     set_port_m060_vm();
     EXPECT_EQ(rd16(m060(terminal) + 20), 433);
     set_port_m060_b16(1);
