@@ -80,6 +80,26 @@ bool reported_line_tenant(std::uint8_t t, std::uint16_t u) {
     return any;
 }
 
+// The release of the hand-over partner of the current terminal; with
+// steps, the partner's release mark (unless the channel is busy) and the call
+// step; with clear_called, both called-side words.
+void unlink_partner(const std::uint8_t* record, bool steps, bool clear_called) {
+    std::uint8_t *ra = nullptr, *rt = nullptr;
+    if (!partner(ra, rt)) return;
+    wr16(rt + term_partner_calling, 0);
+    bank_set_disp_line(term_type_of(reinterpret_cast<const T_TERM_REC*>(ra)));
+    if (steps) {
+        if (chan_state() != chan_busy_state) ra[term_release_mark] = term_released;
+        hook_nop_4(line_of(ra), step_kind, release_kind, 0);
+    }
+    scr_send_b(record);
+    wr16(rt + term_handover_state, 0);
+    if (clear_called) {
+        wr16(ra + term_partner_called, 0);
+        wr16(rt + term_partner_called, 0);
+    }
+}
+
 void send_unit(std::uint8_t v, void (*send)(const std::uint8_t*)) {
     static constexpr std::uint8_t codes[4] = {0, 0x03, 0x07, 0x04};
     if (v < 1 || v > 3) return;
@@ -120,38 +140,9 @@ void term_link_b(std::uint16_t a, std::uint16_t b, std::uint8_t kind, std::uint8
     hook_nop_4(line, step_kind, kind, 1);
 }
 
-void term_unlink() {
-    std::uint8_t *ra = nullptr, *rt = nullptr;
-    if (!partner(ra, rt)) return;
-    wr16(rt + term_partner_calling, 0);
-    bank_set_disp_line(term_type_of(reinterpret_cast<const T_TERM_REC*>(ra)));
-    if (chan_state() != chan_busy_state) ra[term_release_mark] = term_released;
-    hook_nop_4(line_of(ra), step_kind, release_kind, 0);
-    scr_send_b(rec_unlink);
-    wr16(rt + term_handover_state, 0);
-}
-
-void term_unlink_quiet() {
-    std::uint8_t *ra = nullptr, *rt = nullptr;
-    if (!partner(ra, rt)) return;
-    wr16(rt + term_partner_calling, 0);
-    bank_set_disp_line(term_type_of(reinterpret_cast<const T_TERM_REC*>(ra)));
-    scr_send_b(rec_unlink);
-    wr16(rt + term_handover_state, 0);
-}
-
-void term_unlink_full() {
-    std::uint8_t *ra = nullptr, *rt = nullptr;
-    if (!partner(ra, rt)) return;
-    wr16(rt + term_partner_calling, 0);
-    bank_set_disp_line(term_type_of(reinterpret_cast<const T_TERM_REC*>(ra)));
-    if (chan_state() != chan_busy_state) ra[term_release_mark] = term_released;
-    hook_nop_4(line_of(ra), step_kind, release_kind, 0);
-    scr_send_b(rec_unlink_full);
-    wr16(rt + term_handover_state, 0);
-    wr16(ra + term_partner_called, 0);
-    wr16(rt + term_partner_called, 0);
-}
+void term_unlink() { unlink_partner(rec_unlink, true, false); }
+void term_unlink_quiet() { unlink_partner(rec_unlink, false, false); }
+void term_unlink_full() { unlink_partner(rec_unlink_full, true, true); }
 
 void term_link_ext(std::uint16_t a, std::uint8_t kind, std::uint8_t num1, std::uint8_t num2) {
     const std::uint8_t* ra = scr_term_bytes(a);

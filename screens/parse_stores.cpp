@@ -132,6 +132,13 @@ std::uint8_t* h102_d(std::uint8_t n) {
     return n >= 1 && n <= image_count::sys_h102_d ? sys_h102_d + number_len * (n - 1u) : nullptr;
 }
 
+// The dial pairs of row 2 columns 4..19 into an 8-byte number, cleared first.
+void store_row2_number(std::uint8_t* e) {
+    if (e == nullptr || lcd_cur == nullptr) return;
+    std::memset(e, 0, number_len);
+    lcd_get_dial_pairs(e, 2, 4, 16);
+}
+
 std::uint8_t* m038_digits(std::uint8_t n) {
     return n <= 9 ? sys_m038 + m038_digits_at + number_len * n : nullptr;
 }
@@ -364,23 +371,13 @@ void store_h102_list() {
     wr16(sys_h102 + 2 * (position - 1), index);
 }
 
-void store_h102_c(std::uint8_t n) {
-    std::uint8_t* e = h102_c(n);
-    if (e == nullptr || lcd_cur == nullptr) return;
-    std::memset(e, 0, number_len);
-    lcd_get_dial_pairs(e, 2, 4, 16);
-}
+void store_h102_c(std::uint8_t n) { store_row2_number(h102_c(n)); }
 
 void clear_h102_c(std::uint8_t n) {
     if (std::uint8_t* e = h102_c(n)) std::memset(e, 0, number_len);
 }
 
-void store_h102_d(std::uint8_t n) {
-    std::uint8_t* e = h102_d(n);
-    if (e == nullptr || lcd_cur == nullptr) return;
-    std::memset(e, 0, number_len);
-    lcd_get_dial_pairs(e, 2, 4, 16);
-}
+void store_h102_d(std::uint8_t n) { store_row2_number(h102_d(n)); }
 
 void clear_h102_d(std::uint8_t n) {
     if (std::uint8_t* e = h102_d(n)) std::memset(e, 0, number_len);

@@ -6,6 +6,7 @@
 // screens and the paging state start cleared.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -91,5 +92,11 @@ protected:
     std::unique_ptr<ScopedActionHooks> actions_;
 };
 
-// The engine's table of hooks answers as this system does.
 using Hooks = ScopedActionHooks;
+
+// A control record of the given commands with its closing zero command.
+inline Bytes rec(std::initializer_list<std::uint8_t> commands) {
+    Bytes r(commands);
+    r.insert(r.end(), {0, 0, 0, 0});
+    return r;
+}

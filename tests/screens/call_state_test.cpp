@@ -12,11 +12,6 @@ namespace {
 
 using CallStateTest = ActionTest;
 
-const Bytes rec(std::initializer_list<std::uint8_t> b) {
-    Bytes r(b);
-    r.insert(r.end(), {0, 0, 0, 0});
-    return r;
-}
 
 constexpr std::uint16_t partner = 9;
 

@@ -19,11 +19,6 @@ std::uint8_t* m051(std::uint16_t t) { return port_m051 + 18u * (t - 1u); }
 std::uint8_t* m062(std::uint16_t t) { return port_m062 + 20u * (t - 1u); }
 std::uint8_t* m060(std::uint16_t t) { return port_m060 + 24u * (t - 1u); }
 std::uint8_t* h043(std::uint8_t n) { return sys_h043_b + 298u * n; }
-const Bytes rec(std::initializer_list<std::uint8_t> b) {
-    Bytes r(b);
-    r.insert(r.end(), {0, 0, 0, 0});
-    return r;
-}
 
 TEST_F(SetterTest, PortBits42) {
     cfg(terminal)[42] = 0xF1;
