@@ -34,6 +34,22 @@ TEST_F(SetterTest, PortBits42) {
     EXPECT_EQ(cfg(terminal)[42], 0xF9);
 }
 
+TEST_F(SetterTest, PortFlagFromTheListCursor) {
+    T_LIST_DESC desc{};
+    desc.slot = 2;
+    list_cur = &desc;
+    const struct {
+        std::uint8_t cursor, want;
+    } cases[] = {{3, 0x10}, {1, 0x10}, {2, 0x00}, {4, 0x00}, {3, 0x10}};
+    for (const auto& c : cases) {
+        lcd_cur->list_row[1] = c.cursor;
+        set_port_flag_list();
+        EXPECT_EQ(cfg(terminal)[38], c.want) << int(c.cursor);
+    }
+    set_port_kind3(0x0F);
+    EXPECT_EQ(cfg(terminal)[38], 0x17);
+}
+
 TEST_F(SetterTest, TenantClassWithATenant) {
     Hooks::tenant = 7;
     h043(7)[34] = 0xF8;
