@@ -174,6 +174,12 @@ TEST_P(PbookStoreTest, WritersKeepWhatTheyRefuse) {
         EXPECT_STREQ(r.reading, "\xB1\xB2");
         write(12, record("1", "", "", "N", "AB\xA0"));
         EXPECT_EQ(stored_text(12, 75), "\xB1\xB2");
+        // A double-byte character whose bytes lie outside 0x80..0xA0, with a
+        // trail byte 0x5C that the cleaning would have blanked.
+        write(12, record("1", "", "", "N", "A\xE0\x5C"));
+        EXPECT_EQ(stored_text(12, 75), "\xB1\xB2");
+        write(12, record("1", "", "", "N", "\xFC\x40"));
+        EXPECT_EQ(stored_text(12, 75), "\xB1\xB2");
 
         // The cleaning; 0x5C after a lead byte stays.
         write(13, record("1", "", "", "a,b\"c\\<>\x95\x5C", "x,y\\"));
@@ -245,6 +251,34 @@ TEST_P(PbookStoreTest, DuplicatesOfTheSameUse) {
     r = record("0311");
     sys_tel_set_use_chk_ko(171, &r, 0);
     EXPECT_EQ(g_nerrTelCnt, 0);
+}
+
+// The raw mode, which no caller uses: the old row stays under the new
+// fields, numbers are stored as characters (which the check reads as codes
+// like any row), and a duplicate after the first is cleared.
+TEST_P(PbookStoreTest, RawWrites) {
+    T_PHONEBOOK_APL r = record("311", "", "", "Old", "\xB1");
+    r.addinfo_mode = 1;
+    sys_tel_set_use_chk_ko(50, &r, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(row(50)), 24), "311                     ");
+    r = record("311", "", "", "New");
+    EXPECT_EQ(sys_tel_set_use_chk_ko(51, &r, 1), 0);
+    EXPECT_EQ(g_nerrTelCnt, 1);
+    EXPECT_EQ(g_errTelNum[0][0], 50);
+    EXPECT_EQ(g_errTelNum[0][1], 51);
+    r = record("311", "", "", "Third");
+    sys_tel_set_use_chk_ko(52, &r, 1);
+    EXPECT_EQ(g_nerrTelCnt, 2);
+    EXPECT_EQ(row(52)[0], 0);  // cleared, not reported
+    EXPECT_EQ(stored_text(52, 96), "Third");
+
+    // A number that stays empty keeps the old row's bytes (with the check
+    // on they would be checked, and cleared as a duplicate of entry 51).
+    g_nTelNumChk = 0;
+    r = record("", "", "", "Renamed");
+    sys_tel_set_use_chk_ko(50, &r, 1);
+    EXPECT_EQ(row(50)[0], '3');
+    EXPECT_EQ(stored_text(50, 96), "Renamed");
 }
 
 TEST_P(PbookStoreTest, UsesOfTheGroups) {

@@ -172,8 +172,8 @@ TEST_P(FactoryRoundTripTest, EveryFieldImportsItsExportUnchanged) {
 
 // The row of a port in the port-row groups.
 std::uint32_t port_row_of(std::uint32_t port) {
-    constexpr std::uint32_t first_rows[] = {0, 64, 128, 192, 256, 312, 368, 448};
-    return first_rows[port / 100 - 1] + port % 100 - 1;
+    constexpr std::uint32_t first_rows[] = {0, 64, 128, 192, 256, 312, 368};
+    return port >= 801 ? 448 + port - 801 : first_rows[port / 100 - 1] + port % 100 - 1;
 }
 
 std::string export_text(char letter, std::uint32_t n, std::initializer_list<std::uint32_t> ix) {
