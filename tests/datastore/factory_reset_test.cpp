@@ -156,6 +156,8 @@ TEST_P(FactoryReset, TwoResetsGiveTheSameImage) {
             continue;  // emulator state that the reset does not own
         if (a.data == entry_fields || a.data == pbook_lock || a.data == term_importing)
             continue;  // state of the screens and of one field import, not of the image
+        if (a.data == install_date || a.data == dial_entries)
+            continue;  // loose arrays of the screens, outside the block lists the reset clears
         if (a.data == term_rec) {
             // The records of terminals 419..648 lie beyond the cleared part.
             EXPECT_EQ(std::memcmp(a.data, before.data(), 40960), 0) << a.name;
