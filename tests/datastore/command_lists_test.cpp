@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/prog_table.h"
 #include "tests/engine/handlers/image_snapshot.h"
 #include "tests/support/image_fixture.h"
+#include "tests/support/programme_sweep.h"
 #include "tests/support/sweep_tables.h"
 #include "tools/make_command_lists/command_lists.h"
 
@@ -151,6 +154,135 @@ TEST_P(CommandLists, ClearedTablesStartAtTheirClearAddress) {
         while (r < rows && row_number(r) != c.number) ++r;
         ASSERT_LT(r, rows) << c.number;
         EXPECT_EQ(row_text(r, usr_row::command, usr_row::command_len), c.first);
+    }
+}
+
+// Programmes with valid addresses that the lists leave out, and why.
+struct Skipped {
+    const char* number;
+    const char* reason;
+};
+constexpr Skipped skipped[] = {
+    {"0206", "a display whose address is a feature number as long as the numbering plan makes it: keyed at the "
+             "field's full width it names none, and it holds no setting"},
+};
+
+TEST_P(CommandLists, EveryProgrammeWithAValidAddressHasRows) {
+    std::set<std::string> listed;
+    for (std::uint32_t mode = cmd_mode_first; mode <= cmd_mode_last; ++mode) {
+        ASSERT_EQ(all_lcd(mode), 0);
+        for (std::size_t r = 0, n = row_count(); r < n; ++r) listed.insert(row_number(r));
+    }
+    for (std::uint16_t i = 0; i < prog_record_count; ++i) {
+        const SweepClass c = sweep_class_of(i);
+        if (c != SweepClass::swept && c != SweepClass::exception) continue;
+        const std::string number = sweep_number_of(i);
+        if (command_list_mode(number, GetParam()) == 0) continue;  // left out, or past the data's end
+        bool no_get = false;
+        for (const SweepException& e : sweep_exceptions)
+            no_get = no_get || (e.check == SweepCheck::no_get && listed_in(number, e.programmes));
+        const bool skip = std::any_of(std::begin(skipped), std::end(skipped),
+                                      [&](const Skipped& s) { return number == s.number; });
+        EXPECT_EQ(listed.count(number) != 0, !no_get && !skip) << number;
+    }
+}
+
+// ---- the places where the transfer files split ----
+
+std::vector<std::string> with_lines(const char* head, std::initializer_list<int> lines) {
+    std::vector<std::string> out;
+    for (int l : lines) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%s%02d", head, l);
+        out.emplace_back(buf);
+    }
+    return out;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The commands after which a transfer file ends inside a block, per size.
+std::vector<std::string> in_block_splits(std::uint8_t size) {
+    const std::vector<std::string> all = {"*918324100"};
+    const std::vector<std::string> s9541 =
+        size == 0 ? std::vector<std::string>{"*954108#820", "*954116#820", "*954124#820", "*954132#820", "*954140#820"}
+                  : std::vector<std::string>{"*954108#895", "*954116#895", "*954124#895", "*954132#895", "*954140#895"};
+    const std::vector<std::string> keys = {"*65224436", "*65324436"};
+    if (size == 0) return all + s9541 + keys + std::vector<std::string>{"*36227336", "*363134#16"};
+    if (size == 1)
+        return all + s9541 + keys +
+               std::vector<std::string>{"*0030256#36", "*0030556#36", "*113356#16", "*180156#48", "*180256#48",
+                                        "*180356#48", "*180556#48", "*180656#48", "*36227436", "*363156#16",
+                                        "*363651#16", "*642156#48", "*642256#48", "*642356#48", "*642556#48",
+                                        "*642656#48", "*9150156#48", "*9150256#48", "*9150356#48", "*9150556#48",
+                                        "*9150656#48", "*9150848#48"} +
+               with_lines("*310896#", {12, 24, 36}) + with_lines("*311896#", {8, 16, 24, 32, 40}) +
+               with_lines("*312896#", {12, 24, 36, 60, 72, 84}) +
+               with_lines("*313896#", {8, 16, 24, 32, 40, 56, 64, 72, 80, 88}) +
+               with_lines("*366896#", {12, 24, 36, 60, 72, 84});
+    return all + s9541 + keys +
+           std::vector<std::string>{"*0030264#36", "*0030464#36", "*0030656#36", "*113464#16", "*180150#96",
+                                    "*180236#96", "*180322#96", "*180408#96", "*180458#96", "*180544#96",
+                                    "*180638#96", "*180732#96", "*180826#96", "*180876#96", "*36228436",
+                                    "*363164#16", "*363464#16", "*363756#16", "*642164#48", "*642264#48",
+                                    "*642364#48", "*642464#48", "*642556#48", "*642656#48", "*642756#48",
+                                    "*642890#48", "*9150164#48", "*9150264#48", "*9150364#48", "*9150464#48",
+                                    "*9150556#48", "*9150656#48", "*9150848#48"} +
+           with_lines("*310928#", {8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88}) +
+           with_lines("*311928#", {7, 14, 21, 28, 35, 42, 49, 56, 63, 70, 77, 84, 91}) +
+           with_lines("*312928#", {8, 16, 24, 32, 40, 56, 64, 72, 80, 88}) +
+           with_lines("*313928#", {7, 14, 21, 28, 35, 42, 55, 62, 69, 76, 83, 90}) +
+           with_lines("*366928#", {8, 16, 24, 32, 40, 56, 64, 72, 80, 88});
+}
+
+// The programmes after whose block a transfer file ends: list, programme,
+// the sizes (bits 0..2).
+struct AfterSplit {
+    int list;
+    const char* number;
+    unsigned sizes;
+};
+constexpr unsigned all_sizes = 7, large_sizes = 6;
+constexpr AfterSplit after_splits[] = {
+    {0, "0026", large_sizes}, {0, "0030", large_sizes}, {1, "0089", all_sizes}, {1, "0099", all_sizes},
+    {1, "0208", 4},           {1, "0214", 4},           {2, "112", all_sizes},  {2, "113", all_sizes},
+    {2, "139", 4},            {3, "180", all_sizes},    {12, "361", all_sizes}, {17, "618", all_sizes},
+    {17, "641", all_sizes},   {17, "642", all_sizes},   {17, "651", all_sizes}, {17, "652", all_sizes},
+    {17, "653", all_sizes},   {18, "733", 2},           {18, "717", 4},         {19, "835", large_sizes},
+    {20, "9149", all_sizes},  {20, "9150", all_sizes},  {20, "9162", 4},        {20, "9182", all_sizes},
+    {20, "9183", all_sizes},  {20, "9189", all_sizes},  {21, "9287", 4},        {21, "9288", large_sizes},
+    {22, "9322", all_sizes},  {23, "9419", 4},          {24, "9540", all_sizes},
+};
+
+TEST_P(CommandLists, TransferFileSplitsFallOnRowsOfTheirLists) {
+    struct Row {
+        std::uint32_t mode;
+        std::string command, number;
+    };
+    std::vector<Row> rows;
+    for (std::uint32_t mode = cmd_mode_first; mode <= cmd_mode_last; ++mode) {
+        ASSERT_EQ(all_lcd(mode), 0);
+        for (std::size_t r = 0, n = row_count(); r < n; ++r)
+            rows.push_back({mode, std::string(row_text(r, usr_row::command, usr_row::command_len)), row_number(r)});
+    }
+    for (const std::string& prefix : in_block_splits(GetParam())) {
+        std::size_t hits = 0, at = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].command.starts_with(prefix)) ++hits, at = i;
+        ASSERT_EQ(hits, 1u) << prefix;
+        EXPECT_TRUE(at + 1 < rows.size() && rows[at + 1].mode == rows[at].mode &&
+                    rows[at + 1].number == rows[at].number)
+            << prefix << " ends its block";
+    }
+    for (const AfterSplit& s : after_splits) {
+        if ((s.sizes & (1u << GetParam())) == 0) continue;
+        const auto mode = static_cast<std::uint32_t>(cmd_mode_first + s.list);
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                [&](const Row& r) { return r.mode == mode && r.number == s.number; }))
+            << s.number << " in list " << s.list;
     }
 }
 

@@ -94,7 +94,8 @@ std::uint8_t current_size() { return get_model_class() == 0 ? 0 : is_board_b() !
 
 // The values a step function runs through on the current model, from its
 // first value: found by stepping from a few starts until it wraps.
-std::vector<long> step_values(std::uint8_t index, std::uint8_t width) {
+// A dial field's step writes '*' and '#' for 10 and 11.
+std::vector<long> step_values(std::uint8_t index, std::uint8_t width, bool dial) {
     T_TERM_REC rec{};
     constexpr std::uint8_t at = 8;
     const NEXT_STEP_FN fn = next_step_table[index];
@@ -103,13 +104,13 @@ std::vector<long> step_values(std::uint8_t index, std::uint8_t width) {
         bool wrapped = false;
         for (int guard = 0; guard < 2000 && !wrapped; ++guard) {
             wrapped = fn(&rec, v, at);
-            v = line_get_dec(&rec, width, at);
+            v = dial ? line_get_dial(&rec, width, at) : line_get_dec(&rec, width, at);
         }
         if (!wrapped) continue;
         std::vector<long> values{v};
         for (int guard = 0; guard < 2000; ++guard) {
             if (fn(&rec, v, at)) return values;
-            v = line_get_dec(&rec, width, at);
+            v = dial ? line_get_dial(&rec, width, at) : line_get_dec(&rec, width, at);
             values.push_back(v);
         }
     }
@@ -191,7 +192,7 @@ void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::u
         const std::uint8_t step = row != nullptr ? row->step[keyed] : 0;
         ++keyed;
         if (step != 0 && step < next_step_count && next_step_table[step] != nullptr) {
-            values[k] = step_values(step, widths[k]);
+            values[k] = step_values(step, widths[k], dial);
             if (step == step_lines && values[k].size() > model_lines[size]) values[k].resize(model_lines[size]);
         } else {
             long limit = 1;
