@@ -286,4 +286,148 @@ TEST_P(CommandLists, TransferFileSplitsFallOnRowsOfTheirLists) {
     }
 }
 
+// ---- the categories of the data-settings print ----
+
+// A category: rows first..last of a list (last -1: to the end), or the two
+// lists '0' and '1' one after the other; and its page total at 160 rows.
+struct Category {
+    std::uint32_t mode;
+    long first, last;
+    int pages;
+};
+constexpr std::uint32_t both_first_lists = 0;
+
+std::vector<Category> categories(std::uint8_t size) {
+    std::vector<Category> c;
+    auto whole = [&](std::uint32_t mode, int pages) { c.push_back({mode, 0, -1, pages}); };
+    auto parts = [&](std::uint32_t mode, std::initializer_list<long> starts, std::initializer_list<int> pages) {
+        std::vector<long> s(starts);
+        std::vector<int> p(pages);
+        for (std::size_t i = 0; i < s.size(); ++i) c.push_back({mode, s[i], i + 1 < s.size() ? s[i + 1] - 1 : -1, p[i]});
+    };
+    if (size == 0) {
+        c.push_back({both_first_lists, 0, -1, 47});
+        whole('2', 15);
+        whole('3', 5);
+        parts('4', {0, 212, 879}, {2, 5, 1});
+        whole('5', 4);
+        whole('6', 4);
+        whole('7', 4);
+        for (std::uint32_t m : {'8', '9', ':', ';'}) c.push_back({m, 0, 3359, 19});
+        const int rest[] = {69, 19, 19, 12, 3, 173, 29, 10, 100, 10, 33, 23, 56};
+        for (std::uint32_t m = '<'; m <= 'H'; ++m) whole(m, rest[m - '<']);
+        return c;
+    }
+    if (size == 1) {
+        c.push_back({both_first_lists, 0, -1, 144});
+        whole('2', 77);
+        whole('3', 119);
+        parts('4', {0, 840, 3395, 3420}, {6, 16, 1, 1});
+        whole('5', 21);
+        for (std::uint32_t m : {'6', '7', '8', '9', ':', ';'}) parts(m, {0, 6016, 12032}, {38, 38, 38});
+        whole('<', 115);
+        for (std::uint32_t m : {'=', '>'}) parts(m, {0, 6016, 12032}, {38, 38, 38});
+        whole('?', 25);
+        whole('@', 14);
+        parts('A', {0, 8013, 16077, 21453, 26061, 34846}, {51, 51, 34, 29, 55, 67});
+        const int rest[] = {64, 58, 246, 54, 37, 32};
+        for (std::uint32_t m = 'B'; m <= 'G'; ++m) whole(m, rest[m - 'B']);
+        parts('H', {0, 2904, 10456, 18008}, {19, 48, 48, 48});
+        whole('I', 14);
+        return c;
+    }
+    c.push_back({both_first_lists, 0, -1, 211});
+    whole('2', 117);
+    parts('3', {0, 12288, 24576, 40704}, {77, 77, 101, 86});
+    parts('4', {0, 1296, 4795, 4844}, {9, 22, 1, 1});
+    whole('5', 31);
+    for (std::uint32_t m : {'6', '7'}) parts(m, {0, 8832, 17664, 26496, 35328, 44160}, {56, 56, 56, 56, 56, 56});
+    for (std::uint32_t m : {'8', '9', ':', ';'}) parts(m, {0, 8832, 17664}, {56, 56, 56});
+    whole('<', 142);
+    for (std::uint32_t m : {'=', '>'}) parts(m, {0, 8832, 17664}, {56, 56, 56});
+    whole('?', 32);
+    whole('@', 21);
+    parts('A', {0, 9501, 18717, 27165, 35997, 44830}, {60, 58, 53, 56, 56, 69});
+    const int rest[] = {82, 87, 328, 77, 40, 37};
+    for (std::uint32_t m = 'B'; m <= 'G'; ++m) whole(m, rest[m - 'B']);
+    parts('H', {0, 3734, 14102, 24470}, {24, 65, 65, 66});
+    whole('I', 18);
+    return c;
+}
+
+// The outermost address field of a row's command: the line for the
+// programmes stepped by line first, else the first address field.
+std::string outermost_field(std::size_t row) {
+    static const std::map<std::string, std::uint16_t> index_of = [] {
+        std::map<std::string, std::uint16_t> m;
+        for (std::uint16_t i = 0; i < prog_record_count; ++i) m.emplace(sweep_number_of(i), i);
+        return m;
+    }();
+    const std::string number = row_number(row);
+    const std::string cmd(row_text(row, usr_row::command, usr_row::command_len));
+    const std::string rest = cmd.substr(1 + number.size());
+    if (number == "310" || number == "311" || number == "312" || number == "313" || number == "366")
+        return rest.substr(rest.find('#') + 1, 2);
+    const auto it = index_of.find(number);
+    if (it == index_of.end() || prog_addr_count(prog_def_table[it->second]) == 0) return {};
+    return rest.substr(0, prog_field_max(prog_def_table[it->second], 0));
+}
+
+// Categories that differ on the cleared image, by position in the table of
+// their size; on the reset image none may. The cleared image answers where
+// the reset image does not, and the other way round:
+// - lists '0' and '1', '2', 'F', 'G', 'I': more rows than their totals
+//   (ports, lines and entries that the reset image leaves unanswered);
+// - list '4' from 286 on: 286 answers at every port and circuit;
+// - list 'A': 601 and 616 refuse a mode of 0, so 958 rows before 642 are
+//   missing; 642 starts early, the later ranges start off their port
+//   boundaries and the list ends six pages short;
+// - list 'H': 9535 and 9541 answer at more entries, so the later ranges start
+//   inside 9541's members.
+const std::map<std::uint8_t, std::set<std::size_t>> cleared_image_differences = {
+    {1, {0, 1, 5, 6, 36, 37, 38, 39, 40, 45, 46, 48, 49, 50, 51}},
+    {2, {0, 1, 8, 9, 45, 46, 47, 48, 49, 54, 55, 58, 59, 60}},
+};
+
+TEST_P(CommandLists, PrintCategoriesFillTheirPageTotals) {
+    if (GetParam() == 0) GTEST_SKIP() << "the small model's lists take their size from the reset image";
+    std::set<std::size_t> differing;
+    std::uint32_t rendered = 0;
+    auto render = [&](std::uint32_t mode) {
+        if (rendered != mode) {
+            ASSERT_EQ(all_lcd(mode), 0);
+        }
+        rendered = mode;
+    };
+    const std::vector<Category> cats = categories(GetParam());
+    for (std::size_t i = 0; i < cats.size(); ++i) {
+        const Category& c = cats[i];
+        long rows = 0;
+        bool boundary = true;
+        if (c.mode == both_first_lists) {
+            render('0');
+            rows = static_cast<long>(row_count());
+            render('1');
+            rows += static_cast<long>(row_count());
+        } else {
+            render(c.mode);
+            const long n = static_cast<long>(row_count());
+            const long last = c.last < 0 ? n - 1 : std::min(c.last, n - 1);
+            rows = std::max(0L, last - c.first + 1);
+            if (c.first > 0 && c.first < n) {
+                const auto at = static_cast<std::size_t>(c.first);
+                boundary = row_number(at - 1) != row_number(at) || outermost_field(at - 1) != outermost_field(at);
+            }
+        }
+        const long pages = (rows + 159) / 160;
+        if (pages != c.pages || !boundary) {
+            differing.insert(i);
+            std::printf("category %zu (list %c from row %ld): %ld rows, %ld pages, total %d%s\n", i,
+                        c.mode == both_first_lists ? '0' : static_cast<char>(c.mode), c.first, rows, pages, c.pages,
+                        boundary ? "" : ", not on a boundary");
+        }
+    }
+    EXPECT_EQ(differing, cleared_image_differences.at(GetParam()));
+}
+
 }  // namespace

@@ -35,9 +35,10 @@ constexpr unsigned model_lines[] = {8, 48, 96};
 constexpr unsigned split_line = 48;
 
 // Programmes that act rather than hold a value, and the reset-acceptance
-// gate 0999: never listed.
+// gate 0999: never listed. The keys of 728 travel as key-setting commands,
+// not as rows of the lists.
 constexpr std::string_view left_out[] = {"0006", "0007", "0011", "0012", "0013", "0014", "0023",
-                                         "0024", "0034", "0729", "729",  "771",  "0999"};
+                                         "0024", "0034", "728",  "729",  "771",  "0999"};
 
 // The programmes whose second stepped field is outermost, and the ones among
 // them split over two modes at its line 48/49.
