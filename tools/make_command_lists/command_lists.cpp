@@ -125,14 +125,13 @@ void put_field(std::string& keys, long value, std::uint8_t width, bool dial) {
         keys += '#';
         return;
     }
-    char buf[40];
+    const std::size_t at = keys.size();
+    keys.append(width, '0');
     if (dial && value >= 10) {
-        keys.append(width - 1u, '0');
-        keys += value == 10 ? 'A' : 'B';
+        keys.back() = value == 10 ? 'A' : 'B';
         return;
     }
-    std::snprintf(buf, sizeof buf, "%0*ld", static_cast<int>(std::min<std::uint8_t>(width, 16)), value);
-    keys += buf;
+    for (std::size_t i = keys.size(); i > at && value > 0; value /= 10) keys[--i] = static_cast<char>('0' + value % 10);
 }
 
 // Keys a read record into terminal 1: true when its GET answers.
