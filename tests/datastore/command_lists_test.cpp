@@ -59,23 +59,13 @@ std::set<std::string> marked_arrays() {
     return names;
 }
 
-bool listed_in(std::string_view number, std::string_view list) {
-    while (!list.empty()) {
-        const std::size_t sp = list.find(' ');
-        if (list.substr(0, sp) == number) return true;
-        if (sp == std::string_view::npos) break;
-        list.remove_prefix(sp + 1);
-    }
-    return false;
-}
-
 // Programmes whose value on the cleared image their SET refuses, or whose
 // empty value has no clear form (the sweep's tables).
 bool value_refused_by_design(std::string_view number) {
     for (const SweepRefusedValue& v : sweep_refused_values)
-        if (listed_in(number, v.programmes)) return true;
+        if (number_listed(number, v.programmes)) return true;
     for (const SweepClearForm& c : sweep_clear_forms)
-        if (listed_in(number, c.programmes)) return true;
+        if (number_listed(number, c.programmes)) return true;
     return false;
 }
 
@@ -180,7 +170,7 @@ TEST_P(CommandLists, EveryProgrammeWithAValidAddressHasRows) {
         if (command_list_mode(number, GetParam()) == 0) continue;  // left out, or past the data's end
         bool no_get = false;
         for (const SweepException& e : sweep_exceptions)
-            no_get = no_get || (e.check == SweepCheck::no_get && listed_in(number, e.programmes));
+            no_get = no_get || (e.check == SweepCheck::no_get && number_listed(number, e.programmes));
         const bool skip = std::any_of(std::begin(skipped), std::end(skipped),
                                       [&](const Skipped& s) { return number == s.number; });
         EXPECT_EQ(listed.count(number) != 0, !no_get && !skip) << number;

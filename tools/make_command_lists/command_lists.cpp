@@ -12,22 +12,10 @@
 #include "engine/model.h"
 #include "engine/prog_table.h"
 #include "image/block_list.h"
+#include "tests/support/programme_sweep.h"
 #include "tests/support/sweep_tables.h"
 
 namespace {
-
-// ---- the programme numbers of the table, by record index ----
-
-const char* const record_numbers[prog_record_count + 1] = {
-#define PROG(num, ...) num,
-#define EMPTY(num) num,
-#define GROUP_END() "",
-#include "engine/prog_table.inc"
-#undef PROG
-#undef EMPTY
-#undef GROUP_END
-    "",
-};
 
 constexpr std::size_t read_keys_max = usr_row::command_len - 1;
 constexpr std::size_t send_keys_max = cmd_record_len - 1;
@@ -58,16 +46,6 @@ constexpr Preset presets[] = {{"169", "167"}, {"9361", "9316"}};
 // Programmes that confirm a store with Y:1.
 constexpr std::string_view confirmed[] = {"169", "869", "9361"};
 
-bool listed_in(std::string_view number, std::string_view list) {
-    while (!list.empty()) {
-        const std::size_t sp = list.find(' ');
-        if (list.substr(0, sp) == number) return true;
-        if (sp == std::string_view::npos) break;
-        list.remove_prefix(sp + 1);
-    }
-    return false;
-}
-
 template <std::size_t N>
 bool one_of(std::string_view number, const std::string_view (&set)[N]) {
     return std::find(std::begin(set), std::end(set), number) != std::end(set);
@@ -77,7 +55,7 @@ bool one_of(std::string_view number, const std::string_view (&set)[N]) {
 // shows; null when the SET takes the value shown.
 const SweepException* set_exception(std::string_view number) {
     for (const SweepException& e : sweep_exceptions)
-        if (listed_in(number, e.programmes)) return &e;
+        if (number_listed(number, e.programmes)) return &e;
     return nullptr;
 }
 
@@ -256,6 +234,16 @@ void command_lists_image(std::uint8_t model_size) {
     for (std::uint8_t g = 0; g < 3; ++g) data_group_clear(g);
 }
 
+bool number_listed(std::string_view number, std::string_view list) {
+    while (!list.empty()) {
+        const std::size_t sp = list.find(' ');
+        if (list.substr(0, sp) == number) return true;
+        if (sp == std::string_view::npos) break;
+        list.remove_prefix(sp + 1);
+    }
+    return false;
+}
+
 std::uint32_t command_list_mode(const std::string& number, std::uint8_t model_size) {
     if (one_of(number, left_out)) return 0;
     const int n = to_int(number);
@@ -288,7 +276,7 @@ std::vector<ModeList> command_lists_make() {
     for (std::uint16_t i = 0; i < prog_record_count; ++i) {
         const T_PROG_REC& r = prog_def_table[i];
         if (r.special_id == prog_end_mark || r.slot == prog_slot_empty || r.slot == prog_slot_none) continue;
-        programmes.push_back({record_numbers[i], i});
+        programmes.push_back({sweep_number_of(i), i});
     }
     // Ascending, a preset load right before the programme it presets.
     auto key = [](const std::string& number) {

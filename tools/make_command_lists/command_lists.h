@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datastore/text_rows.h"
@@ -36,6 +37,9 @@ std::vector<ModeList> command_lists_make();
 // no list holds it (left out, past the end of the data, or no data
 // programme). For the programmes split over two modes, the first.
 std::uint32_t command_list_mode(const std::string& number, std::uint8_t model_size);
+
+// True when a list of programme numbers separated by blanks names number.
+bool number_listed(std::string_view number, std::string_view list);
 
 // Writes the two files of a list into folder; false when one cannot be
 // written. `origin` names the program for the leading comment.
