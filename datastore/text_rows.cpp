@@ -18,6 +18,14 @@ std::uint32_t send_err_row = 0;
 
 namespace {
 
+// Both buffers start empty: every row blank.
+const bool rows_blank = [] {
+    for (USR_ROW& row : lcd_all) row.fill(' ');
+    for (USR_ROW& row : usr_all) row.fill(' ');
+    std::memset(term_reply_line, ' ', term_reply_len);
+    return true;
+}();
+
 constexpr std::uint16_t reply_terminal = 1;
 constexpr std::uint8_t record_end = 0xFF;
 

@@ -48,7 +48,8 @@ inline constexpr std::size_t tail_len = 16;
 
 using USR_ROW = std::array<char, usr_row_len>;
 
-// Static buffers of the store, 14,016,000 and 10,560,000 bytes.
+// Static buffers of the store, 14,016,000 and 10,560,000 bytes, all blank
+// at start.
 extern USR_ROW lcd_all[lcd_all_rows];
 extern USR_ROW usr_all[usr_all_rows];
 

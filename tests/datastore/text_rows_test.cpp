@@ -213,6 +213,13 @@ TEST_F(TextRows, DialValueGoesOutAndComesBackUnchanged) {
     EXPECT_EQ(set_lines[0], "0081=001-*#1");
 }
 
+TEST(TextRowBuffers, RowsNeverWrittenAreEmpty) {
+    EXPECT_EQ(usr_all[0][0], ' ');
+    EXPECT_EQ(usr_all[usr_all_rows - 1][usr_row_len - 1], ' ');
+    EXPECT_EQ(sizeof lcd_all, 14'016'000u);
+    EXPECT_EQ(sizeof usr_all, 10'560'000u);
+}
+
 TEST(TextRowNames, ListNamesFollowModeAndSize) {
     EXPECT_EQ(cmd_list_name(false, '0', 'S'), "_read_cmd_S.txt");
     EXPECT_EQ(cmd_list_name(true, '3', 'M'), "_send_100_2_M.txt");
