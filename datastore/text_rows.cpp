@@ -149,9 +149,22 @@ std::vector<CMD_RECORD> cmd_list_read(const std::filesystem::path& file) {
     std::vector<CMD_RECORD> records;
     std::ifstream in(file, std::ios::binary);
     if (!in) return records;
-    std::string line;
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return records;
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(text.data(), size)) return records;
+
+    const std::string_view all(text);
+    records.reserve(std::min(all.size() / (cmd_record_len * 3) + 1, cmd_list_max));
     CMD_RECORD r{};
-    while (records.size() < cmd_list_max && std::getline(in, line)) {
+    for (std::size_t pos = 0; pos < all.size() && records.size() < cmd_list_max;) {
+        std::size_t end = all.find('\n', pos);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view line = all.substr(pos, end - pos);
+        pos = end + 1;
         if (!line.empty() && line[0] == '/') continue;
         if (!cmd_list_parse_line(line, r)) return {};
         if (r[0] == record_end) break;
