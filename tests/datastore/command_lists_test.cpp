@@ -118,6 +118,22 @@ TEST_P(CommandLists, EveryReplyEndsInTheEndMarkAndKeyingBackChangesNothing) {
     EXPECT_GT(total, 0u);
 }
 
+TEST_P(CommandLists, ListsOfTheDataFolderAreTheGeneratorsOutput) {
+    const std::vector<ModeList> lists = command_lists_make();
+    ASSERT_EQ(lists.size(), static_cast<std::size_t>(cmd_mode_last - cmd_mode_first + 1));
+    for (const ModeList& list : lists) {
+        for (bool send : {false, true}) {
+            SCOPED_TRACE(cmd_list_name(send, list.mode, cmd_size_letter()));
+            const auto records = cmd_list_read(cmd_list_folder() / cmd_list_name(send, list.mode, cmd_size_letter()));
+            ASSERT_EQ(records.size(), list.commands.size());
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                const CommandPair& c = list.commands[i];
+                ASSERT_EQ(records[i], command_record(send ? c.send : c.read)) << (send ? c.send : c.read);
+            }
+        }
+    }
+}
+
 TEST_P(CommandLists, DataEndsAtTheLastProgrammeOfTheSize) {
     const bool small = GetParam() == 0;
     ASSERT_EQ(all_lcd('I'), 0);
