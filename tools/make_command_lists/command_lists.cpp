@@ -287,8 +287,8 @@ std::vector<ModeList> command_lists_make() {
         }
         return number;
     };
-    std::stable_sort(programmes.begin(), programmes.end(),
-                     [&](const Programme& x, const Programme& y) { return key(x.number) < key(y.number); });
+    std::sort(programmes.begin(), programmes.end(),
+              [&](const Programme& x, const Programme& y) { return key(x.number) < key(y.number); });
 
     Counts counts;
     const std::uint8_t size = current_size();
