@@ -1,5 +1,7 @@
 // Number texts of the packed dial codes of the phone book and number stores.
 
+#include "datastore/dial_text.h"
+
 #include <cstring>
 
 #include "engine/store_services.h"
@@ -31,4 +33,36 @@ std::uint8_t telno_cmp(const char* a, const char* b) {
         if (ca == 0) return 0;
     }
     return 0;
+}
+
+std::uint8_t dial_char_code(char c) {
+    if (c == ' ') return 0;
+    for (const T_DIAL_CODE_ROW& row : dial_code_table_b)
+        if (row.dial == c) return row.code;
+    return 0;
+}
+
+std::uint16_t dec4_to_num(const char* text) {
+    if (text[0] < '0' || text[0] > '9') return 65535;
+    std::uint16_t n = 0;
+    for (std::size_t i = 0; i < 4 && text[i] >= '0' && text[i] <= '9'; ++i)
+        n = static_cast<std::uint16_t>(n * 10 + (text[i] - '0'));
+    return n;
+}
+
+std::uint8_t byte_to_bcd(std::uint8_t n) {
+    if (n > 99) return 0;
+    return static_cast<std::uint8_t>((n / 10) << 4 | (n % 10));
+}
+
+bool telno_pack(const char* text, std::uint8_t* out) {
+    std::uint8_t packed[telno_len / 2] = {};
+    for (std::size_t i = 0; i < telno_len && text[i] != 0; ++i) {
+        if (text[i] == ' ') continue;  // a blank packs as nibble 0
+        if (!dial_char_valid(text[i])) return false;
+        const std::uint8_t code = dial_char_code(text[i]);
+        packed[i / 2] = static_cast<std::uint8_t>(packed[i / 2] | (i % 2 == 0 ? code : code << 4));
+    }
+    std::memcpy(out, packed, sizeof packed);
+    return true;
 }

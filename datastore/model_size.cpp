@@ -15,7 +15,11 @@ void set_io_syssize(std::uint8_t size) {
     sys_model_cfg[sys_model_at] = type;
     sys_model_cfg[sys_board_b_at] = board_b;
     grp_no_base = 448;
-    if (get_model_class() == 0) grp_count = 20;
-    else if (is_board_b()) grp_count = 128;
-    else grp_count = 96;
+    static constexpr std::uint16_t counts[] = {20, 96, 128};
+    grp_count = counts[image_model_size()];
+}
+
+std::uint8_t image_model_size() {
+    if (get_model_class() == 0) return model_size_s;
+    return is_board_b() != 0 ? model_size_l : model_size_m;
 }

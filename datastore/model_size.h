@@ -12,3 +12,7 @@ enum : std::uint8_t { model_size_s = 0, model_size_m = 1, model_size_l = 2 };
 // flag 0), then the capacity words: grp_no_base 448 and grp_count 20, 96 or
 // 128 by the new model. Called before the image is reset for the size.
 void set_io_syssize(std::uint8_t size);
+
+// The model size that the image is set up for, read back from its system
+// type and board-B flag.
+std::uint8_t image_model_size();

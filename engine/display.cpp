@@ -378,3 +378,15 @@ void term_select_cur(std::uint16_t terminal) {
 }
 
 std::uint8_t term_aux_byte(std::uint16_t a, std::uint16_t b) { return static_cast<std::uint8_t>(hook_ret_ff_02(a, b)); }
+
+// ---- display records of the screens ----
+
+static_assert(sizeof(T_LCD_REC) == image_rec::term_b0_620);
+static_assert(image_size::sys_b0_623 == 72);
+
+T_LCD_REC* lcd_cur = nullptr;
+
+void msg_cursor_set(std::uint8_t a, std::uint8_t b) {
+    sys_b0_623[1] = a;
+    sys_b0_623[2] = b;
+}

@@ -16,6 +16,7 @@
 // when that number names no terminal.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/term.h"
@@ -127,3 +128,55 @@ void term_line_select(std::uint16_t terminal);
 void term_select_cur(std::uint16_t terminal);  // term_line_cur and term_cur
 // Low byte of the auxiliary hook's 255.
 std::uint8_t term_aux_byte(std::uint16_t a, std::uint16_t b);
+
+// ---- display records of the screens ----
+// T_LCD_REC: the 210-byte display record of one terminal, a view on a record
+// of term_b0_620 (terminal t at record t - 1). Rows and columns count from 1;
+// the character of row r, column c is rows[r - 1][c - 1]. Multi-byte fields
+// are kept as bytes and read through rd16/wr16.
+inline constexpr std::uint8_t lcd_rows = 6;
+inline constexpr std::uint8_t lcd_cols = 20;
+inline constexpr std::uint8_t lcd_list_slots = 20;
+
+struct T_LCD_REC {
+    std::uint8_t list_top[lcd_list_slots];  // 0: per list slot k at k - 1, the item shown in the first list row
+    std::uint8_t list_row[lcd_list_slots];  // 20: per list slot k at k - 1, the row of the list cursor (0 none)
+    std::uint8_t rows[lcd_rows][lcd_cols];  // 40: the six text rows
+    std::uint8_t row_order[lcd_rows];       // 160: logical row shown by physical row 1..6
+    std::uint8_t cursor_row;                // 166: 1..6, 0 none
+    std::uint8_t cursor_col;                // 167: 1..20, 0 none
+    std::uint8_t item_no[2];                // 168: u16 screen item number
+    std::uint8_t w170[2];                   // 170: cleared on open
+    std::uint8_t screen_no[2];              // 172: u16 screen number
+    std::uint8_t redraw;                    // 174: 'x' after a full redraw, else the cursor mode; the engine's message length
+    std::uint8_t work[20];                  // 175..194: work area
+    std::uint8_t b195;                      // 195: kept on open
+    std::uint8_t w196[2];                   // 196: cleared on open
+    std::uint8_t key_form;                  // 198: key-code form flag
+    std::uint8_t b199[5];                   // 199..203: cleared on open
+    std::uint8_t w204[2];                   // 204
+    std::uint8_t w206[2];                   // 206
+    std::uint8_t keyseq_terminal[2];        // 208: u16 terminal whose key sequence is recorded
+};
+static_assert(sizeof(T_LCD_REC) == 210);
+static_assert(alignof(T_LCD_REC) == 1);
+static_assert(offsetof(T_LCD_REC, list_row) == 20);
+static_assert(offsetof(T_LCD_REC, rows) == 40);
+static_assert(offsetof(T_LCD_REC, row_order) == 160);
+static_assert(offsetof(T_LCD_REC, cursor_row) == 166);
+static_assert(offsetof(T_LCD_REC, item_no) == 168);
+static_assert(offsetof(T_LCD_REC, screen_no) == 172);
+static_assert(offsetof(T_LCD_REC, redraw) == 174);
+static_assert(offsetof(T_LCD_REC, work) == 175);
+static_assert(offsetof(T_LCD_REC, w196) == 196);
+static_assert(offsetof(T_LCD_REC, key_form) == 198);
+static_assert(offsetof(T_LCD_REC, w204) == 204);
+static_assert(offsetof(T_LCD_REC, keyseq_terminal) == 208);
+
+// The display record of the current screen; null until a screen opens one.
+// Only the screens' open operations set it.
+extern T_LCD_REC* lcd_cur;
+
+// Bytes 1 and 2 (cursor row and column) of the message parameter block
+// sys_b0_623 = a, b.
+void msg_cursor_set(std::uint8_t a, std::uint8_t b);

@@ -15,52 +15,16 @@ static_assert(image_size::pbook_sort_pos == 2 * num_index_slots);
 static_assert(image_size::pbook_m019_idx == 2 * num_index_slots);
 static_assert(image_size::pbook_m019 == m019_rec * row_count);
 
-// One index and how to read the number of a slot's row.
-struct Index {
-    std::uint8_t* slots;
-    void (*text_of)(std::uint16_t row, char* out);
-
-    std::uint16_t slot(std::uint16_t i) const { return rd16(slots + 2 * i); }
-    void set_slot(std::uint16_t i, std::uint16_t v) const { wr16(slots + 2 * i, v); }
-};
-
 void pbook_text(std::uint16_t row, char* out) { telno_to_ascii(pbook_number_ptr(row, 1), out); }
 void m019_text(std::uint16_t row, char* out) { telno_unpack_b(pbook_m019 + m019_rec * row, out, telno_text_len); }
 
-const Index pbook_index{pbook_sort_pos, pbook_text};
-const Index m019_index{pbook_m019_idx, m019_text};
+const SortedNumberSlots pbook_index{pbook_sort_pos, row_count, pbook_text};
+const SortedNumberSlots m019_index{pbook_m019_idx, row_count, m019_text};
 
-// A slot value names a row + 1; anything beyond the table counts as empty.
-std::uint16_t row_of(std::uint16_t value) { return value >= 1 && value <= row_count ? value - 1 : row_count; }
-
-std::uint16_t search(const Index& index, const char* text) {
-    int lo = 0;
-    int hi = num_index_last;
-    int mid = 0;
-    int last = 0;
-    char row_text[telno_text_len];
-    while (lo <= hi) {
-        mid = (lo + hi) / 2;
-        const std::uint16_t row = row_of(index.slot(static_cast<std::uint16_t>(mid)));
-        if (row == row_count) {
-            lo = mid + 1;
-            last = 2;
-            continue;
-        }
-        index.text_of(row, row_text);
-        switch (telno_cmp(row_text, text)) {
-        case 0: return static_cast<std::uint16_t>(mid);
-        case 1:  // the text sorts before the row's
-            hi = mid - 1;
-            last = 1;
-            break;
-        default:
-            lo = mid + 1;
-            last = 2;
-            break;
-        }
-    }
-    return static_cast<std::uint16_t>(mid | (last == 1 ? num_index_before : num_index_after));
+std::uint16_t search(const SortedNumberSlots& index, const char* text) {
+    const SortedNumberHit hit = sorted_slots_search(index, num_index_last, text);
+    if (hit.found) return hit.pos;
+    return static_cast<std::uint16_t>(hit.pos | (hit.before ? num_index_before : num_index_after));
 }
 
 }  // namespace
@@ -80,28 +44,65 @@ std::uint16_t tel_index_search_b(const char* text) { return search(m019_index, t
 
 void tel_index_update_b(std::uint16_t r) {
     if (r >= row_count) return;
-    const Index& index = m019_index;
-    const auto value = static_cast<std::uint16_t>(r + 1);
+    sorted_slots_remove(m019_index, num_index_last, static_cast<std::uint16_t>(r + 1));
+    if ((pbook_m019[m019_rec * r] & 0x0F) == 0) return;  // no number
+    char text[telno_text_len];
+    telno_unpack_b(pbook_m019 + m019_rec * r, text, telno_text_len);
+    sorted_slots_insert(m019_index, num_index_last, r, text);
+}
 
-    // Out of the index: the slots before it move up one.
-    for (std::uint16_t k = 0; k < num_index_slots; ++k) {
+std::uint16_t SortedNumberSlots::slot(std::uint16_t i) const { return rd16(slots + 2 * i); }
+void SortedNumberSlots::set_slot(std::uint16_t i, std::uint16_t v) const { wr16(slots + 2 * i, v); }
+
+SortedNumberHit sorted_slots_search(const SortedNumberSlots& index, std::uint16_t last, const char* text) {
+    int lo = 0;
+    int hi = last;
+    int mid = 0;
+    bool before = false;
+    char row_text[telno_text_len];
+    while (lo <= hi) {
+        mid = (lo + hi) / 2;
+        const std::uint16_t value = index.slot(static_cast<std::uint16_t>(mid));
+        if (value < 1 || value > index.rows) {  // empty: go on above it
+            lo = mid + 1;
+            before = false;
+            continue;
+        }
+        index.text_of(static_cast<std::uint16_t>(value - 1), row_text);
+        switch (telno_cmp(row_text, text)) {
+        case 0: return {static_cast<std::uint16_t>(mid), true, false};
+        case 1:  // the row's number is greater
+            hi = mid - 1;
+            before = true;
+            break;
+        default:
+            lo = mid + 1;
+            before = false;
+            break;
+        }
+    }
+    return {static_cast<std::uint16_t>(mid), false, before};
+}
+
+bool sorted_slots_remove(const SortedNumberSlots& index, std::uint16_t last, std::uint16_t value) {
+    for (std::uint16_t k = 0; k <= last; ++k) {
         if (index.slot(k) != value) continue;
         for (std::uint16_t i = k; i > 0; --i) index.set_slot(i, index.slot(static_cast<std::uint16_t>(i - 1)));
         index.set_slot(0, 0);
-        break;
+        return true;
     }
-    if ((pbook_m019[m019_rec * r] & 0x0F) == 0) return;  // no number
-    if (index.slot(0) != 0) return;                         // full: no room to enter it
+    return false;
+}
 
-    char text[telno_text_len];
-    telno_unpack_b(pbook_m019 + m019_rec * r, text, telno_text_len);
-    const std::uint16_t found = search(index, text);
-    const std::uint16_t pos = found & num_index_pos_mask;
-    for (std::uint16_t i = 0; i < pos; ++i) index.set_slot(i, index.slot(static_cast<std::uint16_t>(i + 1)));
-    if ((found & num_index_after) != 0) {
-        index.set_slot(pos, value);
-    } else if (pos != 0) {
-        index.set_slot(static_cast<std::uint16_t>(pos - 1), value);  // before the slot (or its equal)
+void sorted_slots_insert(const SortedNumberSlots& index, std::uint16_t last, std::uint16_t row, const char* text) {
+    if (index.slot(0) != 0) return;  // full: no room to enter it
+    const SortedNumberHit hit = sorted_slots_search(index, last, text);
+    const auto value = static_cast<std::uint16_t>(row + 1);
+    for (std::uint16_t i = 0; i < hit.pos; ++i) index.set_slot(i, index.slot(static_cast<std::uint16_t>(i + 1)));
+    if (!hit.found && !hit.before) {
+        index.set_slot(hit.pos, value);
+    } else if (hit.pos != 0) {
+        index.set_slot(static_cast<std::uint16_t>(hit.pos - 1), value);  // before the slot (or its equal)
     }
 }
 

@@ -17,6 +17,37 @@ inline constexpr std::uint16_t num_index_pos_mask = 0x3FFF;
 inline constexpr std::uint16_t num_index_none = 0xFFFF;    // no such index
 inline constexpr std::uint8_t telno_text_len = 24;
 
+// The form shared by every such index: slots 0..last of u16 values, each
+// naming row + 1 of a table of `rows` rows (any other value counts as an
+// empty slot), and how to read a row's number as a 24-character text.
+struct SortedNumberSlots {
+    std::uint8_t* slots;
+    std::uint16_t rows;
+    void (*text_of)(std::uint16_t row, char* out);
+
+    std::uint16_t slot(std::uint16_t i) const;
+    void set_slot(std::uint16_t i, std::uint16_t v) const;
+};
+
+// Where a halving search over slots 0..last ended: the slot of an equal
+// number (found), else the last slot probed and whether the text belongs
+// before it (the slot's number is greater) or after it (smaller, or empty).
+struct SortedNumberHit {
+    std::uint16_t pos;
+    bool found;
+    bool before;
+};
+SortedNumberHit sorted_slots_search(const SortedNumberSlots& index, std::uint16_t last, const char* text);
+
+// Takes value out of slots 0..last when it is there: the slots before it
+// move up one and slot 0 becomes empty. True when it was there.
+bool sorted_slots_remove(const SortedNumberSlots& index, std::uint16_t last, std::uint16_t value);
+
+// Enters row at the place of text among slots 0..last: the slots before the
+// place move down one (dropping the empty slot 0). An index without an
+// empty slot 0 is full and stays as it is.
+void sorted_slots_insert(const SortedNumberSlots& index, std::uint16_t last, std::uint16_t row, const char* text);
+
 // Number i (1..3) of phone-book row n: byte 25 (i - 1) of the row; the row
 // itself for any other i; null for a row outside 0..9999.
 std::uint8_t* pbook_number_ptr(std::uint16_t n, std::uint8_t i);

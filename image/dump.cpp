@@ -105,6 +105,10 @@ void block_layout_copy(const BlockLayout& layout, std::uint8_t* dst, const std::
     }
 }
 
+namespace {
+std::uint32_t blocks_loaded = 0;
+}  // namespace
+
 std::uint32_t data_block_get(std::uint8_t group, std::uint16_t index, std::span<const std::uint8_t> src,
                              std::uint32_t& size) {
     size = 0;
@@ -114,8 +118,11 @@ std::uint32_t data_block_get(std::uint8_t group, std::uint16_t index, std::span<
     if (src.size() < b.size) return 0;
     block_layout_copy(data_block_layout(group, index), b.addr, src.data(), b.size);
     size = b.size;
+    ++blocks_loaded;
     return 1;
 }
+
+std::uint32_t data_blocks_loaded() { return blocks_loaded; }
 
 std::uint32_t data_block_put(std::uint8_t group, std::uint16_t index, std::span<std::uint8_t> dst,
                              std::uint32_t& size) {

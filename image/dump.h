@@ -37,6 +37,10 @@ void block_layout_copy(const BlockLayout& layout, std::uint8_t* dst, const std::
 std::uint32_t data_block_get(std::uint8_t group, std::uint16_t index, std::span<const std::uint8_t> src,
                              std::uint32_t& size);
 
+// How many blocks data_block_get has copied into the image so far: code
+// that keeps derived tables beside the image rebuilds them when it changed.
+std::uint32_t data_blocks_loaded();
+
 // The reverse: block (group, index) of the image into a big-endian dump.
 std::uint32_t data_block_put(std::uint8_t group, std::uint16_t index, std::span<std::uint8_t> dst,
                              std::uint32_t& size);

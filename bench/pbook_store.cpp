@@ -1,0 +1,118 @@
+// The checked write of a page of the phone-book editor: 100 entries of one
+// group into a full book of 10,000, with the duplicate check on; and the
+// share of it that re-links the entries in the browse orders.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "datastore/command_driver.h"
+#include "datastore/model_size.h"
+#include "datastore/pbook_store.h"
+#include "datastore/store_records.h"
+#include "datastore/tel_index.h"
+#include "image/block_list.h"
+#include "image/image.h"
+
+namespace {
+
+constexpr int page_group = 37;
+
+// A reading as a real book has them: mostly kana of the ten rows, some
+// Latin letters, a few digits.
+std::string reading(std::mt19937& rng) {
+    static const std::string kana = "\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xC1\xC2\xC3"
+                                    "\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6"
+                                    "\xD7\xD8\xD9\xDA\xDB\xDC";
+    std::string r;
+    const unsigned pick = rng() % 100;
+    if (pick < 80) r += kana[rng() % kana.size()];
+    else if (pick < 95) r += static_cast<char>('A' + rng() % 26);
+    else r += static_cast<char>('0' + rng() % 10);
+    const unsigned len = 2 + rng() % 8;
+    while (r.size() < len) r += kana[rng() % kana.size()];
+    return r;
+}
+
+std::string number(std::mt19937& rng) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0%u", static_cast<unsigned>(100000000 + rng() % 900000000));
+    return text;
+}
+
+T_PHONEBOOK_APL entry_record(std::mt19937& rng) {
+    T_PHONEBOOK_APL r{};
+    for (char* n : {r.tel_no1, r.tel_no2, r.tel_no3}) {
+        const std::string t = number(rng);
+        std::memcpy(n, t.data(), t.size());
+    }
+    const std::string y = reading(rng);
+    std::memcpy(r.reading, y.data(), y.size());
+    std::memcpy(r.name, "Name", 4);
+    r.partner_class = static_cast<std::uint8_t>(1 + rng() % 30);
+    return r;
+}
+
+struct FullBook {
+    std::array<std::vector<T_PHONEBOOK_APL>, 2> pages;
+
+    FullBook() {
+        set_io_syssize(0);
+        for (std::uint8_t g = 0; g < 3; ++g) data_group_clear(g);
+        store_results_reset();
+        ClearTelData();
+        std::mt19937 rng(36);
+        for (int g = 0; g < 100; ++g) SetUse(g, g % 10 == 9 ? 5 : 0);
+        g_nTelNumChk = 0;
+        for (int e = 0; e < 10000; ++e) {
+            T_PHONEBOOK_APL r = entry_record(rng);
+            sys_tel_set_ko(e, &r);
+        }
+        g_nTelNumChk = 1;
+        for (auto& page : pages)
+            for (int i = 0; i < 100; ++i) page.push_back(entry_record(rng));
+    }
+};
+
+FullBook& book() {
+    static FullBook b;
+    return b;
+}
+
+void BM_CheckedPageWrite(benchmark::State& state) {
+    FullBook& b = book();
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const auto& page = b.pages[turn++ % 2];
+        g_nerrTelCnt = 0;
+        for (int i = 0; i < 100; ++i) {
+            T_PHONEBOOK_APL r = page[static_cast<std::size_t>(i)];
+            benchmark::DoNotOptimize(sys_tel_set_use_chk_ko(page_group * 100 + i, &r, 0));
+        }
+    }
+    state.counters["duplicates"] = g_nerrTelCnt;
+}
+BENCHMARK(BM_CheckedPageWrite)->Unit(benchmark::kMillisecond);
+
+// The re-link walk alone: the page's readings change as in the write above.
+void BM_RelinkPage(benchmark::State& state) {
+    FullBook& b = book();
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const auto& page = b.pages[turn++ % 2];
+        for (int i = 0; i < 100; ++i) {
+            const int e = page_group * 100 + i;
+            std::memcpy(pbook_rows + 128 * e + 75, page[static_cast<std::size_t>(i)].reading, 21);
+            pbook_rows[128 * e + 117] = page[static_cast<std::size_t>(i)].partner_class;
+            tel_index_update(static_cast<std::uint16_t>(e), 1);
+        }
+    }
+}
+BENCHMARK(BM_RelinkPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace

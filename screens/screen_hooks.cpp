@@ -1,0 +1,54 @@
+#include "screens/screen_hooks.h"
+
+#include <cstring>
+
+#include "engine/codes.h"
+#include "engine/hooks.h"
+
+namespace {
+
+SCREEN_HOOKS hooks_in_use = screen_hooks_default();
+
+template <typename T>
+void keep_default(T& entry, T fallback) {
+    if (entry == nullptr) entry = fallback;
+}
+
+}  // namespace
+
+SCREEN_HOOKS screen_hooks_default() {
+    SCREEN_HOOKS h{};
+    h.hook_ret0_b = [](std::uint8_t count, const std::uint8_t* digits) -> std::uint16_t {
+        return ::hook_ret0_b(count, digits);
+    };
+    h.dial4_lookup_b = [](char c1, char c2, char c3, char c4) { return ::dial4_lookup_b(c1, c2, c3, c4); };
+    h.hook_ret0_09 = [](std::uint8_t row, std::uint8_t col) -> std::uint16_t { return ::hook_ret0_09(row, col); };
+    h.term_send_msg = [](const std::uint8_t* record) { ::term_send_msg(record); };
+    h.term_send_msg_b = [](const std::uint8_t* record) { ::term_send_msg_b(record); };
+    h.hook_nop_c = [](const std::uint8_t* record) { ::hook_nop_c(record); };
+    return h;
+}
+
+const SCREEN_HOOKS& screen_hooks() { return hooks_in_use; }
+
+SCREEN_HOOKS screen_hooks_swap(const SCREEN_HOOKS& hooks) {
+    const SCREEN_HOOKS old = hooks_in_use;
+    const SCREEN_HOOKS base = screen_hooks_default();
+    SCREEN_HOOKS next = hooks;
+    keep_default(next.hook_ret0_b, base.hook_ret0_b);
+    keep_default(next.dial4_lookup_b, base.dial4_lookup_b);
+    keep_default(next.hook_ret0_09, base.hook_ret0_09);
+    keep_default(next.term_send_msg, base.term_send_msg);
+    keep_default(next.term_send_msg_b, base.term_send_msg_b);
+    keep_default(next.hook_nop_c, base.hook_nop_c);
+    hooks_in_use = next;
+    return old;
+}
+
+std::uint16_t screen_record_len(const std::uint8_t* record) {
+    if (record == nullptr) return 0;
+    static constexpr std::uint8_t zero[4] = {};
+    std::uint16_t n = 0;
+    while (std::memcmp(record + n, zero, 4) != 0) n = static_cast<std::uint16_t>(n + 4);
+    return static_cast<std::uint16_t>(n + 4);
+}
