@@ -74,7 +74,7 @@ bool group_of_9xxx(int a, int b, int nn, int& g, int& n) {
 
 }  // namespace
 
-int url_url_decode_view(std::string_view src, char* dst, int size, const char* stopset) {
+int url_decode_view(std::string_view src, char* dst, int size, const char* stopset) {
     if (dst == nullptr || size <= 0) return 0;
     dst[0] = '\0';
     const bool pct = std::strchr(stopset, '%') != nullptr;

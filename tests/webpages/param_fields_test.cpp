@@ -119,7 +119,9 @@ TEST_P(ParamFieldTest, DefinitionsWithoutFieldExportAndImportNothing) {
         PtContext ctx;
         EXPECT_EQ(pt_field_resolve(m_item_defs, n, idx, 1, ctx), 0) << n;
         // The name lists (90, 91) write their rows even from a cleared image.
-        if (n != 90 && n != 91) EXPECT_EQ(field_export('m', n, {1}), "");
+        if (n != 90 && n != 91) {
+            EXPECT_EQ(field_export('m', n, {1}), "");
+        }
     }
 }
 
