@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -86,7 +87,7 @@ TEST_P(FactoryValues, SpotChecksOfEveryDefaultStep) {
         {"sys_opt_b byte 4", sys_opt_b[4], 'H'},
         {"sys_opt_b word 54", rd16(sys_opt_b + 54), 257},
         {"model telephone", rd16(sys_opt_b + 52), 1},
-        {"sys_opt_c word", rd16(sys_opt_c + 4 + 64 * 12 + 14), 4},
+        {"sys_opt_c word", rd16(sys_opt_c + 4 + 64 * 12 + 32 + 8), 4},
         {"sys_h020", sys_h020[99], ' '},
         {"charge with tax", charge_with_tax(1000), 1100},
         {"sys_m028 word 4", rd16(sys_m028 + 48), 260},
@@ -125,7 +126,7 @@ TEST_P(FactoryValues, SpotChecksOfEveryDefaultStep) {
         {"slot_h043 word 55", rd16(slot_h043 + 110), 56560},
         {"slot_h043 word 56", rd16(slot_h043 + 112), 57010},
         {"sys_p9457", rd16(sys_p9457), 65530},
-        {"sys_h016 bit 0", sys_h016[0], 1},
+        {"sys_h016 bit 0", sys_h016[2], 1},
         {"trunk_h120 byte 16", trunk_h120[20 * 95 + 16], 'c'},
         {"sys_opt_e byte 79", sys_opt_e[79], 1},
         {"port_h068_d byte 3", port_h068_d[5 * 639 + 3], 0x21},
@@ -275,11 +276,70 @@ TEST(FactoryNetAccessors, FieldsModelIndexAndTextChecks) {
     EXPECT_TRUE(str_nonempty_fits("a", 2));
 }
 
-TEST(FactoryValueTable, EveryRowCarriesAMark) {
+TEST(FactoryValueTable, EveryRowCarriesAMarkAndFitsItsArray) {
+    EXPECT_TRUE(factory_table_fits());
     const FactoryMarkCount c = factory_mark_count();
     EXPECT_GT(c.given, 100u);
     EXPECT_GT(c.chosen, 0u);
     EXPECT_GT(c.continued, 0u);
+}
+
+// The routines of the family that nothing calls.
+TEST_P(FactoryValues, RoutinesWithoutACaller) {
+    static unsigned walked;
+    walked = 0;
+    linear_port_walk([](std::uint16_t) { ++walked; });
+    // Every linear port on the large configuration, fewer on the others.
+    EXPECT_EQ(walked == 552u, large());
+    EXPECT_GT(walked, 0u);
+
+    numbering_defaults(1);
+    EXPECT_EQ(rd16(sys_h044 + 2 * 100), 0);
+    numbering_defaults(3);
+    EXPECT_NE(rd16(sys_h044 + 2 * 100), 0);
+    feature_code_defaults();
+    EXPECT_EQ(sys_p0080[0], 0);
+    EXPECT_NE(rd16(sys_h044 + 2 * 100), 0);  // the virtual extensions keep their numbers
+
+    std::memset(key_labels, 'x', 40);
+    keylabel_defaults_small();
+    EXPECT_EQ(key_labels[0], 0xB6);
+    keylabel_defaults_large();
+    EXPECT_EQ(key_labels[39], 0);
+
+    trunk_p280[0] = 7;
+    trunk_p280[383] = 9;
+    std::array<std::uint8_t, 384> area{};
+    trunk_p280_copy(area);
+    EXPECT_EQ(area[0], 7);
+    EXPECT_EQ(area[383], 9);
+
+    wr16(sys_p163, 1234);
+    const ImageValueMove moves[] = {{sys_p163, sys_h038}};
+    image_values_move(moves);
+    EXPECT_EQ(rd16(sys_h038), 1234);
+    EXPECT_EQ(rd16(sys_p163), 0);
+
+    sys_opt_g[0] = 1;
+    sys_h196_sync();
+    EXPECT_EQ(rd16(sys_h196 + 34), 51000);
+    EXPECT_EQ(sys_h196[0] & 1, 1);
+
+    wr16(sys_h049, 12);
+    box_key_repair(12);  // listed: nothing
+    EXPECT_EQ(keyset_buttons[848 * 11], 12);
+    box_key_repair(13);
+    EXPECT_EQ(keyset_buttons[848 * 12], 13);
+    EXPECT_EQ(rd16(keyset_buttons + 848 * 12 + 2), 13);
+
+    grp_words_update(static_cast<std::uint16_t>(grp_no_base + 1));
+    EXPECT_EQ(rd16(grp_words), 0);  // no key table claims the members of the factory image
+
+    set_opt_h_byte(5);
+    set_opt_m(6);
+    set_opt_n(7);
+    set_opt_o(8);
+    EXPECT_EQ(sys_opt_h[0] + sys_opt_m[0] + sys_opt_n[0] + sys_opt_o[0], 26);
 }
 
 }  // namespace
