@@ -29,47 +29,8 @@ constexpr std::size_t restriction_width = 24;
 constexpr std::size_t rejection_width = 16;
 constexpr std::size_t group_prefix_max = 16;
 
-// First index and record count of each of the 30 groups of prog_def_table.
-struct ProgGroups {
-    std::uint16_t start[prog_group_count] = {};
-    std::uint16_t count[prog_group_count] = {};
-};
-
-const ProgGroups& prog_groups() {
-    static const ProgGroups g = [] {
-        ProgGroups w;
-        std::uint16_t i = 0;
-        for (std::uint16_t k = 0; k < prog_group_count; ++k) {
-            w.start[k] = i;
-            while (i < prog_record_count && prog_def_table[i].special_id != prog_end_mark) ++i;
-            w.count[k] = static_cast<std::uint16_t>(i - w.start[k]);
-            if (i < prog_record_count) ++i;
-        }
-        return w;
-    }();
-    return g;
-}
-
 int digit_at(std::string_view t, std::size_t i) {
     return i < t.size() && t[i] >= '0' && t[i] <= '9' ? t[i] - '0' : -1;
-}
-
-// A four-digit number "9" + a + b + c: the group and the position in it.
-bool group_of_9xxx(int a, int b, int nn, int& g, int& n) {
-    n = nn;
-    switch (a) {
-    case 1: g = 18; return true;
-    case 2: g = 19 + b / 2; n = nn - 20 * (b / 2); return true;
-    case 3: g = 24; return true;
-    case 4:
-        if (b <= 7) g = 25;
-        else if (b == 8) g = 26, n = nn - 80;
-        else g = 27, n = nn - 90;
-        return true;
-    case 5: g = 28; return b <= 4;
-    case 6: g = 29; return true;
-    default: return false;
-    }
 }
 
 }  // namespace
@@ -257,25 +218,11 @@ int url_decode(const char* src, char* dst, int size, const char* stopset) {
 }
 
 std::uint16_t prog_index_of_code(std::string_view t) {
-    int g = -1, n = -1;
-    if (!t.empty() && (t[0] == '0' || t[0] == '9')) {
-        const int a = digit_at(t, 1), b = digit_at(t, 2), c = digit_at(t, 3);
-        if (a < 0 || b < 0 || c < 0) return prog_not_found;
-        if (t[0] == '0') {
-            g = a;
-            n = b * 10 + c;
-        } else if (!group_of_9xxx(a, b, b * 10 + c, g, n)) {
-            return prog_not_found;
-        }
-    } else {
-        const int a = digit_at(t, 0), b = digit_at(t, 1), c = digit_at(t, 2);
-        if (a < 1 || a > 8 || b < 0 || c < 0) return prog_not_found;
-        g = 9 + a;
-        n = b * 10 + c;
-    }
-    const ProgGroups& w = prog_groups();
-    if (g < 0 || g >= prog_group_count || n < 0 || n >= w.count[g]) return prog_not_found;
-    return static_cast<std::uint16_t>(w.start[g] + n);
+    // The engine's lookup of a keyed line: the same groups, by the number at
+    // the head of the line.
+    T_TERM_REC rec{};
+    std::memcpy(rec.prog_line, t.data(), std::min<std::size_t>(t.size(), 4));
+    return prog_index_of_line(&rec);
 }
 
 QueryLayout item_field_layout(std::uint16_t index) {

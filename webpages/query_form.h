@@ -6,7 +6,8 @@
 //
 //   'h'  one value of a programme: "*" + number and address digits + value + "#"
 //        ("h0002=5", "h0030_101s_05=3"; grouped: "h0070_1n2=4", the 2nd value)
-//   'c'  whole programme lines, each ended by '.': "101*1-2." keys "*1011#2#"
+//   'c'  whole programme lines, each ended by '.': "0014*101_1-2." keys
+//        "*00141011#2#" (fields closed by '_' or '-', the last address by '-')
 //   'i'  key settings: "i92_101_01n2" (letter), n3 (value); "i14_..." whole
 //   'm'  "m018_NNNN" restriction numbers, "m014_NNNN" rejection numbers
 //   'w'  the web and app settings of the parameter field table
@@ -40,7 +41,8 @@ int url_decode(const char* src, char* dst, int size, const char* stopset);
 int url_decode_view(std::string_view src, char* dst, int size, const char* stopset);
 
 // The index in prog_def_table of the programme whose number begins text (3
-// digits, 4 when the first is '0' or '9'); prog_not_found when there is none.
+// digits, 4 when the first is '0' or '9'); prog_not_found when there is none,
+// as for a keyed line (771 included).
 std::uint16_t prog_index_of_code(std::string_view text);
 
 // The value fields of a programme as its record describes them.

@@ -302,7 +302,7 @@ TEST_F(QueryFormTest, ProgrammeLookupByNumber) {
     } cases[] = {
         {"0030", "0030"}, {"181", "181"}, {"363", "363"}, {"9183", "9183"}, {"9540", "9540"},
         {"9543", "9543"}, {"0003", "    "}, {"999", nullptr}, {"9700", nullptr}, {"x01", nullptr},
-        {"018", nullptr}, {"", nullptr},
+        {"018", nullptr}, {"", nullptr}, {"771", nullptr},  // the engine finds no record for 771
     };
     for (const auto& c : cases) {
         const std::uint16_t i = prog_index_of_code(c.text);
