@@ -50,7 +50,7 @@ bool is_programme_number(std::string_view s) {
 
 // '*' or '@': the programme number ends.
 bool start_fields(Command& cmd, char c) {
-    cmd.fatal = c == '@';
+    cmd.fatal = cmd.fatal || c == '@';
     if (cmd.rec != nullptr) return false;
     const std::string_view number(cmd.text + 1, cmd.len - 1);
     if (!is_programme_number(number)) return false;

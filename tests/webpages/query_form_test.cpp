@@ -114,6 +114,7 @@ TEST_F(QueryFormTest, CommandListsKeyWholeLinesAndReportFailures) {
         {"c=0014@101_1_2.181*5.&h181=7", {}, 1},   // a failed '@' command ends the form
         {"c=0014%40101_1_2.181*5.", {}, 1},        // "%40" is '@'
         {"c=181@5.181*6.", {"*1815#", "*1816#"}, 0},
+        {"c=181@5*6.181*7.", {}, 1},               // a second marker fails, and the first was '@'
         {"c=0003*5.181*6.", {"*1816#"}, 1},        // a programme without fields
         {"c=1811*5.181*6.", {"*1816#"}, 1},        // a number of four digits
         {"c=0014*101_1_2", {}, 1},                 // no '.' after a failure: the form ends
