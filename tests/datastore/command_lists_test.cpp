@@ -387,15 +387,25 @@ std::string outermost_field(std::size_t row) {
 //   the list ends short;
 // - list 'H': 9535 and 9541 have more rows, so the later ranges start inside
 //   9541's members.
-// The small model's lists are those of the large model without board B: its
-// GETs answer at the ports of the larger model.
+// On the small model (its port fields cut to the model's ports) the lists
+// '0' and '1', '4' up to 878, '5' to ';', '=', '>', '@' and 'H' fill their
+// totals; open there:
+// - lists '2', '3', '<', '?', 'C', 'E', 'F', 'G': one to four pages more
+//   than their totals (fields that are not stepped as ports, such as group
+//   codes and the line fields of other step functions, still run over the
+//   ordinary model's numbers);
+// - list '4' from 286 on, as above;
+// - list 'A': four pages short, as on the other sizes (616);
+// - list 'B': four pages long, as on the other sizes (727 and 728's
+//   neighbours).
 const std::map<std::uint8_t, std::set<std::size_t>> open_differences = {
+    {0, {1, 2, 5, 13, 16, 18, 19, 20, 22, 23, 24}},
     {1, {0, 1, 5, 6, 36, 37, 38, 39, 40, 45, 46, 48, 49, 50, 51}},
     {2, {0, 1, 8, 9, 45, 46, 47, 48, 49, 54, 55, 58, 59, 60}},
 };
 
 TEST_P(CommandLists, PrintCategoriesFillTheirPageTotals) {
-    if (GetParam() == 0) GTEST_SKIP() << "the small model's GETs answer at the ports of the larger model";
+
     std::set<std::size_t> differing;
     std::uint32_t rendered = 0;
     auto render = [&](std::uint32_t mode) {
