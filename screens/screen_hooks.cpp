@@ -14,6 +14,21 @@ void keep_default(T& entry, T fallback) {
     if (entry == nullptr) entry = fallback;
 }
 
+// The engine's call counter number n; 0 for any other number.
+std::uint32_t call_counter_of(std::uint8_t n) {
+    switch (n) {
+        case 2: return ::hook_ret0_02();
+        case 3: return ::hook_ret0_03();
+        case 4: return ::hook_ret0_04();
+        case 5: return ::hook_ret0_05();
+        case 11: return ::hook_ret0_11();
+        case 12: return ::hook_ret0_12();
+        case 13: return ::hook_ret0_13();
+        case 14: return ::hook_ret0_14();
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 SCREEN_HOOKS screen_hooks_default() {
@@ -26,6 +41,15 @@ SCREEN_HOOKS screen_hooks_default() {
     h.term_send_msg = [](const std::uint8_t* record) { ::term_send_msg(record); };
     h.term_send_msg_b = [](const std::uint8_t* record) { ::term_send_msg_b(record); };
     h.hook_nop_c = [](const std::uint8_t* record) { ::hook_nop_c(record); };
+    // ---- tone, charge, name, absence and schedule screens ----
+    h.hook_ret_ff = [](std::uint16_t terminal) -> std::uint8_t { return ::hook_ret_ff(terminal); };
+    h.hook_ret_ff_01 = [](std::uint16_t port) -> std::uint8_t { return ::hook_ret_ff_01(port); };
+    h.hook_false_01 = [](std::uint8_t kind, std::uint16_t port, std::uint8_t flag) {
+        return ::hook_false_01(kind, port, flag);
+    };
+    h.hook_false_03 = [](std::uint16_t item) { return ::hook_false_03(item); };
+    h.call_counter = [](std::uint8_t n) -> std::uint32_t { return call_counter_of(n); };
+    // ---- end of the tone, charge, name, absence and schedule screens ----
     return h;
 }
 
@@ -41,6 +65,13 @@ SCREEN_HOOKS screen_hooks_swap(const SCREEN_HOOKS& hooks) {
     keep_default(next.term_send_msg, base.term_send_msg);
     keep_default(next.term_send_msg_b, base.term_send_msg_b);
     keep_default(next.hook_nop_c, base.hook_nop_c);
+    // ---- tone, charge, name, absence and schedule screens ----
+    keep_default(next.hook_ret_ff, base.hook_ret_ff);
+    keep_default(next.hook_ret_ff_01, base.hook_ret_ff_01);
+    keep_default(next.hook_false_01, base.hook_false_01);
+    keep_default(next.hook_false_03, base.hook_false_03);
+    keep_default(next.call_counter, base.call_counter);
+    // ---- end of the tone, charge, name, absence and schedule screens ----
     hooks_in_use = next;
     return old;
 }

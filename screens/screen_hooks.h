@@ -23,6 +23,22 @@ struct SCREEN_HOOKS {
     SCREEN_SEND term_send_msg;
     SCREEN_SEND term_send_msg_b;
     SCREEN_SEND hook_nop_c;
+
+    // ---- tone, charge, name, absence and schedule screens ----
+    // The tenant (0..48) of a terminal, 255 none. The engine answers 255.
+    std::uint8_t (*hook_ret_ff)(std::uint16_t terminal);
+    // The ringing-tone list index of a port, 255 none. The engine answers 255.
+    std::uint8_t (*hook_ret_ff_01)(std::uint16_t port);
+    // The port check of the phone-book screen (128, port, 0). The engine
+    // answers false.
+    bool (*hook_false_01)(std::uint8_t kind, std::uint16_t port, std::uint8_t flag);
+    // The screen-item notification: true accepts the item number. The engine
+    // answers false.
+    bool (*hook_false_03)(std::uint16_t item);
+    // The call counters of the call-time screens, by the number n of the
+    // engine's counter (2..5 and 11..14). The engine answers 0.
+    std::uint32_t (*call_counter)(std::uint8_t n);
+    // ---- end of the tone, charge, name, absence and schedule screens ----
 };
 
 // The table of the engine's own operations.
