@@ -27,8 +27,8 @@ constexpr T_MENU_ITEM menu_item(unsigned number, std::string_view text, std::uin
 // "着信音" and two digits.
 constexpr std::string_view tone_prefix = "\x92\x85\x90\x4D\x89\xB9" /* 着信音 */;
 
-constexpr std::array<T_MENU_ITEM, 31> make_ring_tones() {
-    std::array<T_MENU_ITEM, 31> t{};
+constexpr std::array<T_MENU_ITEM, ring_tone_count> make_ring_tones() {
+    std::array<T_MENU_ITEM, ring_tone_count> t{};
     std::size_t k = 0;
     for (unsigned tens = 1; tens <= 4; ++tens)
         for (unsigned units = 1; units <= 7; ++units) {
@@ -138,8 +138,14 @@ std::uint8_t* key_tone_record() {
 
 }  // namespace
 
-const std::array<T_MENU_ITEM, 31> ring_tone_items = make_ring_tones();
-const std::array<T_MENU_ITEM, 60> chime_items = make_chimes();
+namespace {
+// Built at compile time, so that an item past the end cannot compile.
+constexpr auto ring_tones_built = make_ring_tones();
+constexpr auto chimes_built = make_chimes();
+}  // namespace
+
+const std::array<T_MENU_ITEM, ring_tone_count> ring_tone_items = ring_tones_built;
+const std::array<T_MENU_ITEM, 60> chime_items = chimes_built;
 
 const std::array<std::string_view, 10> lamp_colour_names = {
     no_colour,  "\x90\xD4" /* 赤 */, "\x89\xA9" /* 黄 */, "\x97\xCE" /* 緑 */, "\x90\x85" /* 水 */,

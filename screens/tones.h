@@ -22,7 +22,10 @@ struct T_MENU_ITEM {
 };
 static_assert(sizeof(T_MENU_ITEM) == 22);
 
-extern const std::array<T_MENU_ITEM, 31> ring_tone_items;
+// Items 11..17, 21..27, 31..37, 41..47 and 51..54: each item's code is the
+// number of the item after it (54 wraps to the external tone, code 1).
+inline constexpr std::size_t ring_tone_count = 32;
+extern const std::array<T_MENU_ITEM, ring_tone_count> ring_tone_items;
 extern const std::array<T_MENU_ITEM, 60> chime_items;
 // Lamp colour names 1..9 (one full-width or two half-width characters).
 extern const std::array<std::string_view, 10> lamp_colour_names;
