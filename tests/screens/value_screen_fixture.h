@@ -14,6 +14,7 @@
 
 #include "image/image.h"
 #include "platform/cp932.h"
+#include "screens/display_names.h"
 #include "screens/screen_hooks.h"
 #include "tests/screens/screen_fixture.h"
 
@@ -61,6 +62,16 @@ protected:
         tenant = tone_index = 0xFF;
         port_ok = item_ok = false;
         std::memset(counters, 0, sizeof counters);
+        // The loose arrays of these screens are not part of the image reset.
+        for (auto [a, n] : {std::pair{ext_charges, image_size::ext_charges},
+                            {ext_charges_b, image_size::ext_charges_b},
+                            {dial_records, image_size::dial_records},
+                            {names8_a, image_size::names8_a},
+                            {names8_b, image_size::names8_b},
+                            {daymode_names, image_size::daymode_names},
+                            {stamp_entries, image_size::stamp_entries}})
+            std::memset(a, 0, n);
+        std::memset(pbook_no_by_port, 0, sizeof pbook_no_by_port);
         SCREEN_HOOKS h = screen_hooks();
         h.hook_ret_ff = [](std::uint16_t) { return tenant; };
         h.hook_ret_ff_01 = [](std::uint16_t) { return tone_index; };
