@@ -461,6 +461,9 @@ int exec_icmd(const char* text, int mode) {
     const std::optional<KeyChange> c = read_change(t, p, mode);
     if (!c) return 0;
 
+    const KeyEntry e = t.i92 ? i92_entry(p, *k) : i14_entry(p, table, *k);
+    if (e.kind == nullptr) return 0;
+
     std::uint8_t* lock = t.i92 ? i92_lock(p, *k) : i14_lock(p, table, *k);
     if (t.i92)
         wr32(lock, c->action == KeyChange::lock ? 1u : 0u);
@@ -469,8 +472,6 @@ int exec_icmd(const char* text, int mode) {
     if (c->action != KeyChange::store) return 1;
 
     if (c->clear_first) key_label_code_clear(p, static_cast<std::uint16_t>(*k));
-    const KeyEntry e = t.i92 ? i92_entry(p, *k) : i14_entry(p, table, *k);
-    if (e.kind == nullptr) return 0;
     *e.kind = c->kind;
     wr16(e.code, c->code);
     return 1;

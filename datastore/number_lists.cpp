@@ -1,9 +1,9 @@
 #include "datastore/number_lists.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
+#include "datastore/chain_index.h"
 #include "image/dump.h"
 #include "image/image.h"
 
@@ -19,14 +19,10 @@ static_assert(image_count::hkisei_rows_b == entries && image_count::hkisei_rows 
 static_assert(image_count::kyohi_rows == entries && image_count::kyohi_rows_b == entries);
 static_assert(sizeof(T_HATSU_KISEI::tel_no) == 25);
 
-// The entries of one list filed by a hash of their working number, each
-// chain in ascending entry order. A chain holds every entry whose working
-// number has its hash and may hold entries whose number has changed since
-// (after a group clear): callers compare the rows themselves.
+// The entries of one list by their working number; rebuilt from the table
+// when first used and after blocks were loaded from a dump.
 struct NumberIndex {
-    std::array<std::int32_t, bucket_count> head;
-    std::array<std::int32_t, entries> next;
-    std::array<std::int32_t, entries> bucket;
+    ChainIndex<entries, bucket_count> chains;
     bool valid = false;
     std::uint32_t loads = 0;  // data_blocks_loaded() when built
 };
@@ -62,48 +58,20 @@ std::int32_t bucket_of(const char* number, std::size_t width) {
     return static_cast<std::int32_t>((h ^ (h >> 15)) & (bucket_count - 1));
 }
 
-void unfile(NumberIndex& x, std::int32_t e) {
-    const std::int32_t b = x.bucket[e];
-    if (b == none) return;
-    std::int32_t* link = &x.head[b];
-    while (*link != none && *link != e) link = &x.next[*link];
-    if (*link == e) *link = x.next[e];
-    x.next[e] = none;
-    x.bucket[e] = none;
-}
-
-void file(const NumberList& l, std::int32_t e) {
-    NumberIndex& x = *l.index;
-    const std::int32_t b = bucket_of(l.working_no(e), l.width);
-    if (b == none) return;
-    std::int32_t* link = &x.head[b];
-    while (*link != none && *link < e) link = &x.next[*link];
-    x.next[e] = *link;
-    *link = e;
-    x.bucket[e] = b;
-}
+void file(const NumberList& l, std::int32_t e) { l.index->chains.file(e, bucket_of(l.working_no(e), l.width)); }
 
 NumberIndex& ready(const NumberList& l) {
     NumberIndex& x = *l.index;
     if (x.valid && x.loads == data_blocks_loaded()) return x;
-    x.head.fill(none);
-    x.next.fill(none);
-    x.bucket.fill(none);
-    // From the last entry down, each at the front of its chain: ascending.
-    for (std::int32_t e = entries - 1; e >= 0; --e) {
-        const std::int32_t b = bucket_of(l.working_no(e), l.width);
-        if (b == none) continue;
-        x.next[e] = x.head[b];
-        x.head[b] = e;
-        x.bucket[e] = b;
-    }
+    x.chains.clear();
+    for (std::int32_t e = entries - 1; e >= 0; --e) x.chains.push_front(e, bucket_of(l.working_no(e), l.width));
     x.valid = true;
     x.loads = data_blocks_loaded();
     return x;
 }
 
 void refile(const NumberList& l, std::int32_t e) {
-    unfile(*l.index, e);
+    l.index->chains.unfile(e);
     file(l, e);
 }
 
@@ -111,7 +79,7 @@ void refile(const NumberList& l, std::int32_t e) {
 void clear_both(const NumberList& l, int e) {
     std::memset(l.working_no(e), 0, l.width + 1);
     std::memset(l.committed_no(e), 0, l.width + 1);
-    unfile(*l.index, e);
+    l.index->chains.unfile(e);
 }
 
 void list_error(int entry) {
@@ -153,9 +121,9 @@ int list_set(const NumberList& l, int entry, T_HATSU_KISEI* rec, int working) {
     if (own[0] != 0) {
         // Entries with the same number, in ascending order as the scan of the
         // whole table would meet them.
-        NumberIndex& x = *l.index;
-        for (std::int32_t e = x.head[x.bucket[entry]]; e != none;) {
-            const std::int32_t after = x.next[e];
+        const auto& chains = l.index->chains;
+        for (std::int32_t e = chains.first(chains.chain_of(entry)); e != none;) {
+            const std::int32_t after = chains.next(e);
             if (e != entry && l.working_no(e)[0] != 0 && same_number(l.working_no(e), own, l.width)) {
                 if (e / per_block == entry / per_block && e > entry) {
                     clear_both(l, entry);  // the lower one of a hundred loses
@@ -170,7 +138,7 @@ int list_set(const NumberList& l, int entry, T_HATSU_KISEI* rec, int working) {
     std::memcpy(l.committed_no(entry), own, l.width + 1);
     if (!valid) {
         std::memset(own, 0, l.width + 1);
-        unfile(*l.index, entry);
+        l.index->chains.unfile(entry);
     }
     return 1;
 }
@@ -181,11 +149,11 @@ void list_commit(const NumberList& l) {
     NumberIndex& x = ready(l);
     for (std::int32_t e = 0; e < entries; ++e) {
         const char* own = l.working_no(e);
-        if (own[0] == 0 || own[0] == ' ' || x.bucket[e] == none) continue;
-        for (std::int32_t later = x.next[e]; later != none; later = x.next[later]) {
+        if (own[0] == 0 || own[0] == ' ' || x.chains.chain_of(e) == none) continue;
+        for (std::int32_t later = x.chains.next(e); later != none; later = x.chains.next(later)) {
             if (same_number(l.working_no(later), own, l.width)) {
                 std::memset(l.working_no(e), 0, l.width + 1);
-                unfile(x, e);
+                x.chains.unfile(e);
                 break;
             }
         }
