@@ -34,7 +34,7 @@ std::optional<std::uint16_t> parse_data_version(std::string_view text) {
     if (!is_digit(c0) || !is_digit(c1) || !is_digit(c3)) return std::nullopt;
     unsigned number = 0;
     if (is_digit(c4)) number = (c0 - '0') * 1000u + (c1 - '0') * 100u + (c3 - '0') * 10u + (c4 - '0');
-    else if (c4 >= 'A' && c4 <= 'Z') number = (c0 - '0') * 100u + (c1 - '0') * 10u + (c3 - '0');
+    else if (c4 >= 'A' && c4 <= 'Z') number = (c0 - '0') * 1000u + (c1 - '0') * 100u + (c3 - '0');
     else return std::nullopt;
     // Packed decimal, the units in the low nibble.
     std::uint16_t bcd = 0;

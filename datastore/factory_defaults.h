@@ -94,3 +94,5 @@ struct FactoryMarkCount {
     unsigned chosen = 0;
 };
 FactoryMarkCount factory_mark_count();
+// True when every row of the table lies inside its array (none is cut).
+bool factory_table_fits();

@@ -1,6 +1,7 @@
 // The cold restart of the system data image.
 
 #include <cstring>
+#include <string>
 
 #include "datastore/factory_defaults.h"
 #include "datastore/key_layout.h"
@@ -17,7 +18,6 @@
 #include "engine/term.h"
 #include "image/block_list.h"
 #include "image/image.h"
-#include "platform/settings.h"
 
 namespace {
 
@@ -28,15 +28,6 @@ constexpr std::size_t context_bytes = 96;
 constexpr std::size_t term_rec_cleared = 40960;
 constexpr std::size_t password_at = 846;
 static_assert(image_size::term_rec >= term_rec_cleared);
-
-// The factory password of the main unit: four digits, else the default.
-void store_password() {
-    std::string pw = setting(settings_key::kUnit, settings_key::kDefaultPassword);
-    bool ok = pw.size() == 4;
-    for (char c : pw) ok = ok && c >= '0' && c <= '9';
-    if (!ok) pw = setting_default(settings_key::kUnit, settings_key::kDefaultPassword);
-    std::memcpy(net_cfg + password_at, pw.data(), 4);
-}
 
 // Arrays outside the block lists that programmes write: no setting may carry
 // into the next piece of work.
@@ -89,7 +80,8 @@ void Crstprc() {
     std::memset(net_cfg, 0, image_size::net_cfg);
     wr16(net_cfg + 44, 50010);
     net_service_defaults(0);
-    store_password();
+    const std::string password = factory_password();  // read once per reset
+    std::memcpy(net_cfg + password_at, password.data(), 4);
     web_login_defaults();
     // 9..11.
     sysdata_set_defaults();

@@ -48,10 +48,7 @@ std::string checked_setting(std::string_view key, Check ok) {
     return ok(v) ? v : setting_default(settings_key::kUnit, key);
 }
 
-std::string default_password() {
-    return checked_setting(settings_key::kDefaultPassword,
-                           [](const std::string& s) { return all_of_class(s, 4, is_digit); });
-}
+bool is_password(const std::string& s) { return all_of_class(s, 4, is_digit); }
 
 std::string stored_digest(std::string_view key) {
     return checked_setting(key, [](const std::string& s) { return all_of_class(s, digest_len, is_lower_hex); });
@@ -125,8 +122,12 @@ char* get_service_host() {
     return reinterpret_cast<char*>(net_cfg + 112);
 }
 
+std::string factory_password() { return checked_setting(settings_key::kDefaultPassword, is_password); }
+
 void web_login_defaults() {
-    const std::string password = default_password();
+    // The password that the reset stored at 846, else the setting.
+    std::string password(reinterpret_cast<const char*>(net_cfg + password_at), 4);
+    if (!is_password(password)) password = factory_password();
     // 1: the built-in account pair and its stored digest.
     std::memset(net_cfg + account_first, 0, 32);
     std::memcpy(net_cfg + account_first, "system", 6);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Lays down the name, address and server parts of net_cfg. `flag` is not used.
 void net_service_defaults(std::uint32_t flag);
@@ -19,6 +20,10 @@ std::uint8_t net_model_index();
 // Writes the service host name of the model (setting) into the field at 112
 // and returns its address.
 char* get_service_host();
+
+// The factory password of the main unit: four digits ([unit]
+// default_password; a malformed setting gives the default).
+std::string factory_password();
 
 // Fills the login account table of net_cfg (from byte 750), sys_w019 and the
 // password of every web_users entry.

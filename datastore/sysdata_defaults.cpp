@@ -12,7 +12,9 @@
 #include "datastore/net_defaults.h"
 #include "datastore/preset_tables.h"
 #include "datastore/store_records.h"
+#include "engine/bitfield.h"
 #include "engine/fields.h"
+#include "engine/handlers/small_tables.h"
 #include "engine/labels_keys.h"
 #include "engine/model.h"
 #include "engine/port_fields.h"
@@ -190,12 +192,17 @@ void factory_apply_step(std::uint8_t step) {
 namespace {
 
 // A number as up to four dial digits in nibbles, first digit high: '0' is 10.
+// The digit class of its first digit (sys_p0080 and its copy) takes the
+// number's length, so that the numbers of the plan can be keyed.
 void put_dial_number(std::uint8_t* at, std::uint16_t number) {
     const std::string digits = std::to_string(number);
     std::uint8_t d[4] = {};
     for (std::size_t i = 0; i < digits.size() && i < 4; ++i) d[i] = key_to_digit(digits[i]);
     at[0] = static_cast<std::uint8_t>(d[0] << 4 | d[1]);
     at[1] = static_cast<std::uint8_t>(d[2] << 4 | d[3]);
+    const auto bits = static_cast<std::uint8_t>(std::min<std::size_t>(digits.size(), 4) - 1);
+    bf_set_10(bits, sys_p0080 + d[0] - 1);
+    if (d[0] - 1u < p0080_copied) bf_set_10(bits, sys_opt_x + opt_x_p0080_at + d[0] - 1);
 }
 
 constexpr std::uint16_t virt_entry_base = 99;   // sys_h044 entry of virtual extension v: 99 + v
@@ -208,9 +215,10 @@ bool plan_numbers(std::uint16_t number) {
     return false;
 }
 
-// Port tables of 576 bytes: 96 entries of three bytes, twice.
+// Per-port ringing tables of 576 bytes: two halves of 96 entries of three
+// bytes (a day byte and a night pair each); every byte of an entry takes the
+// port's mark.
 constexpr std::size_t p310_block = 576;
-constexpr std::size_t p310_entries = 2 * 96;
 static_assert(image_size::port_p310 == p310_block * 640);
 
 void port_key_tables() {
@@ -219,9 +227,7 @@ void port_key_tables() {
     for (std::uint16_t s = 1; s <= 640; ++s) {
         const std::uint16_t no = port_index_to_no(s);
         if (no == 0) continue;
-        const std::uint8_t mark = no < 500 ? key_mark : other_mark;
-        std::uint8_t* block = port_p310 + p310_block * (s - 1u);
-        for (std::size_t e = 0; e < p310_entries; ++e) block[3 * e] = mark;
+        std::memset(port_p310 + p310_block * (s - 1u), no < 500 ? key_mark : other_mark, p310_block);
     }
 }
 
@@ -267,6 +273,16 @@ static_assert(member_rows_at + 48 * member_row_words * 2 == image_size::grp_memb
 }  // namespace
 
 std::uint32_t factory_value(FactoryValueName name) { return value_rows[static_cast<std::size_t>(name)].value; }
+
+bool factory_table_fits() {
+    for (const FillRow& r : fill_rows)
+        if (r.array != nullptr &&
+            static_cast<std::size_t>(r.rec) * r.last + r.offset + r.width > r.array_size)
+            return false;
+    for (const TextRow& r : text_rows)
+        if (r.array != nullptr && r.offset + r.text.size() > r.array_size) return false;
+    return true;
+}
 
 FactoryMarkCount factory_mark_count() {
     FactoryMarkCount c;
@@ -357,7 +373,7 @@ void sysdata_defaults_derived() {
             for (std::size_t i = 0; i < member_row_counted; ++i) wr16(w + 2 * i, none);
     }
     // 6: default bits where a field is 0.
-    if ((sys_h016[0] & 7) == 0) sys_h016[0] |= 1;
+    if ((sys_h016[2] & 7) == 0) sys_h016[2] |= 1;
     for (std::size_t t = 0; t < image_count::trunk_h120; ++t) {
         std::uint8_t* r = trunk_h120 + image_rec::trunk_h120 * t;
         if (r[15] == 0) r[15] = 'c';

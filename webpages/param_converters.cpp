@@ -13,6 +13,7 @@
 #include "engine/ports.h"
 #include "image/image.h"
 #include "platform/settings.h"
+#include "webpages/param_format.h"
 #include "webpages/text_codec.h"
 
 namespace {
@@ -47,13 +48,6 @@ bool is_lower_hex(const char* text, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         if (!((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'a' && text[i] <= 'f'))) return false;
     return true;
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 char printable(std::uint8_t c) { return static_cast<char>((c & 0x7F) | 0x20); }
@@ -101,6 +95,18 @@ std::uint32_t port_row(const PtContext& ctx) {
 // A hook acts while a path is resolved, for its own definition only.
 bool hook_applies(const PtContext& ctx, const std::uint8_t* base) {
     return resolving(ctx) && ctx.def != nullptr && ctx.def->base == base;
+}
+
+// Moves a level of the definition over `own` to the array `to` (elements of
+// `size` bytes) when the second index lies in first..last.
+int redirect_level(PtContext& ctx, const std::uint8_t* own, std::uint32_t first, std::uint32_t last, std::uint8_t* to,
+                   std::uint16_t size) {
+    if (!hook_applies(ctx, own)) return -1;
+    if (ctx.count >= 2 && index_word(ctx, 1) >= first && index_word(ctx, 1) <= last) {
+        ctx.addr = to;
+        ctx.size = size;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -329,7 +335,7 @@ int cv_account_digest(PtContext& ctx) {
         for (int w = 0; w < 4; ++w) {
             std::uint32_t v = 0;
             for (int i = 0; i < 8; ++i) {
-                const int h = hex_value(ctx.text[8 * w + i]);
+                const int h = hex_digit_value(ctx.text[8 * w + i]);
                 if (h < 0) return -1;
                 v = (v << 4) | static_cast<std::uint32_t>(h);
             }
@@ -457,32 +463,11 @@ int hook_m069(PtContext& ctx) {
     return 0;
 }
 
-int hook_m071(PtContext& ctx) {
-    if (!hook_applies(ctx, pbook_rows)) return -1;
-    if (ctx.count >= 2 && index_word(ctx, 1) >= 14 && index_word(ctx, 1) <= 16) {
-        ctx.addr = pbook_words;
-        ctx.size = 6;
-    }
-    return 0;
-}
+int hook_m071(PtContext& ctx) { return redirect_level(ctx, pbook_rows, 14, 16, pbook_words, 6); }
 
-int hook_m072(PtContext& ctx) {
-    if (!hook_applies(ctx, key_labels)) return -1;
-    if (ctx.count >= 2 && index_word(ctx, 1) == 1) {
-        ctx.addr = ext_h044;
-        ctx.size = 2;
-    }
-    return 0;
-}
+int hook_m072(PtContext& ctx) { return redirect_level(ctx, key_labels, 1, 1, ext_h044, 2); }
 
-int hook_w010(PtContext& ctx) {
-    if (!hook_applies(ctx, web_users)) return -1;
-    if (ctx.count >= 2 && index_word(ctx, 1) == 5) {
-        ctx.addr = web_user_cache;
-        ctx.size = cache_size;
-    }
-    return 0;
-}
+int hook_w010(PtContext& ctx) { return redirect_level(ctx, web_users, 5, 5, web_user_cache, cache_size); }
 
 int hook_w015(PtContext& ctx) {
     if (!hook_applies(ctx, port_ext_no)) return -1;

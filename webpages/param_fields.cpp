@@ -215,13 +215,6 @@ const PtTable* pt_table_of(char letter) {
 
 namespace {
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads the digits at field[p...] into v; false when there are none or the
 // number exceeds 32 bits.
 bool read_number(std::string_view field, std::size_t& p, std::uint32_t& v) {
@@ -243,8 +236,8 @@ bool decode_value(std::string_view in, char* out, int& length) {
         if (n >= static_cast<int>(pt_value_max)) return false;
         char c = in[i];
         if (c == '%') {
-            const int hi = i + 1 < in.size() ? hex_digit(in[i + 1]) : -1;
-            const int lo = i + 2 < in.size() ? hex_digit(in[i + 2]) : -1;
+            const int hi = i + 1 < in.size() ? hex_digit_value(in[i + 1]) : -1;
+            const int lo = i + 2 < in.size() ? hex_digit_value(in[i + 2]) : -1;
             if (hi < 0 || lo < 0) return false;
             c = static_cast<char>(hi * 16 + lo);
             i += 2;

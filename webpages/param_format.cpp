@@ -24,15 +24,14 @@ bool parse(const char* f, FormatSpec& s) {
     return (s.conv == 'd' || s.conv == 'x' || s.conv == 'X') && *f == '\0';
 }
 
-int digit_of(char c, unsigned base) {
-    int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    return d >= 0 && static_cast<unsigned>(d) < base ? d : -1;
-}
-
 }  // namespace
+
+int hex_digit_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 bool pt_format_valid(const char* format) {
     FormatSpec s;
@@ -64,8 +63,8 @@ bool pt_format_scan(const char* format, const char* text, std::size_t length, st
     const unsigned base = s.conv == 'd' ? 10 : 16;
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const int d = digit_of(text[i], base);
-        if (d < 0) return false;
+        const int d = hex_digit_value(text[i]);
+        if (d < 0 || static_cast<unsigned>(d) >= base) return false;
         v = v * base + static_cast<unsigned>(d);
         if (v > 0xFFFFFFFFu) return false;
     }

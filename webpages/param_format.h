@@ -18,3 +18,6 @@ int pt_format_print(const char* format, std::uint32_t value, char* text, int roo
 // printed minimum, not a limit); false for an empty text, another character
 // or a value above 32 bits.
 bool pt_format_scan(const char* format, const char* text, std::size_t length, std::uint32_t& value);
+
+// The value of a hexadecimal digit (either case); -1 for another character.
+int hex_digit_value(char c);

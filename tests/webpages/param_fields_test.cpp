@@ -10,6 +10,7 @@
 #include "tests/support/image_fixture.h"
 #include "tests/webpages/field_io.h"
 #include "webpages/param_fields.h"
+#include "webpages/param_format.h"
 
 namespace {
 
@@ -136,6 +137,18 @@ TEST_P(ParamFieldTest, IndexTablesKnowTheirHighestNumbers) {
     EXPECT_EQ(w_count, 28u);  // w000..w025, w029, w033
     EXPECT_NE(w_item_defs.find(29), nullptr);
     EXPECT_NE(w_item_defs.find(33), nullptr);
+    // Every integer and bit field prints and scans with a format of its own.
+    for (const PtTable* table : {&m_item_defs, &w_item_defs}) {
+        for (std::uint32_t n = 0; n <= table->highest; ++n) {
+            const PtDef* def = table->find(n);
+            if (def == nullptr) continue;
+            for (const PtItem& it : def->items) {
+                if (!it.is_level() && it.kind != pt_text) {
+                    EXPECT_TRUE(pt_format_valid(it.format)) << n;
+                }
+            }
+        }
+    }
 }
 
 TEST_P(ParamFieldTest, BadInputLeavesTheImageUnchanged) {

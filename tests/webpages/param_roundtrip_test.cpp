@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "datastore/factory_defaults.h"
-#include "datastore/model_size.h"
 #include "image/block_list.h"
 #include "image/image.h"
 #include "tests/support/config_fixture.h"
@@ -24,13 +22,8 @@ using namespace std::string_literals;
 
 namespace {
 
-class FactoryRoundTripTest : public ::testing::TestWithParam<std::uint8_t> {
+class FactoryRoundTripTest : public FactoryImageSizeTest {
 protected:
-    void SetUp() override {
-        set_io_syssize(GetParam());
-        Crstprc();
-    }
-    ScopedWorkFolder work_;
     ScopedConfigFolder config_;
 };
 
@@ -172,8 +165,8 @@ TEST_P(FactoryRoundTripTest, EveryFieldImportsItsExportUnchanged) {
 
 // The row of a port in the port-row groups.
 std::uint32_t port_row_of(std::uint32_t port) {
-    constexpr std::uint32_t first_rows[] = {0, 64, 128, 192, 256, 312, 368, 448};
-    return first_rows[port / 100 - 1] + port % 100 - 1;
+    constexpr std::uint32_t first_rows[] = {0, 64, 128, 192, 256, 312, 368};
+    return port >= 801 ? 448 + port - 801 : first_rows[port / 100 - 1] + port % 100 - 1;
 }
 
 std::string export_text(char letter, std::uint32_t n, std::initializer_list<std::uint32_t> ix) {
