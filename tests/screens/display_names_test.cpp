@@ -72,10 +72,10 @@ TEST_F(NameTest, ObjectNumbersOfPortsTrunksAndKeyObjects) {
 TEST_F(NameTest, PortNamesAndTheTenthByteRule) {
     struct Case {
         std::string first, second;
-        const char* name10;  // columns 3..14
+        std::string name10;  // columns 3..14
     } const cases[] = {
         {"ABCDEFGHI" + sj("漢"), "", "ABCDEFGHI .."},
-        {"ABCDEFGH" + sj("漢") + "Z", "", sj("ABCDEFGH漢..").c_str()},
+        {"ABCDEFGH" + sj("漢") + "Z", "", sj("ABCDEFGH漢..")},
         {"ABCDEFGHIJKL", "", "ABCDEFGHIJ.."},
         {"ABC", "", "ABC........."},
         {"FIRST", "SECOND", "SECOND......"},
