@@ -16,6 +16,7 @@
 #include "platform/cp932.h"
 #include "screens/display_names.h"
 #include "screens/screen_hooks.h"
+#include "tests/engine/handlers/image_snapshot.h"
 #include "tests/screens/screen_fixture.h"
 
 // UTF-8 text of a test table as CP932 bytes.
@@ -28,16 +29,7 @@ inline std::string sj(std::string_view utf8) {
 // Every array of the image, listed or loose, one after the other.
 inline Bytes whole_image() {
     Bytes all;
-#define IMAGE_BLOCK(name, elem, count, pad) all.insert(all.end(), name, name + (elem) * (count));
-#define IMAGE_ARRAY(name, elem, count, pad) IMAGE_BLOCK(name, elem, count, pad)
-#define IMAGE_AGAIN(name)
-#define IMAGE_LOOSE(name, elem, count) IMAGE_BLOCK(name, elem, count, 0)
-#include "image/arrays.inc"
-#include "image/loose_arrays.inc"
-#undef IMAGE_BLOCK
-#undef IMAGE_ARRAY
-#undef IMAGE_AGAIN
-#undef IMAGE_LOOSE
+    for (const ImageArrayRef& a : image_array_refs()) all.insert(all.end(), a.data, a.data + a.size);
     return all;
 }
 
