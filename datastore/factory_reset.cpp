@@ -44,6 +44,15 @@ void clear_loose_arrays() {
     VQ_CLEAR(sys_p0103);
     VQ_CLEAR(h197_rows);
     VQ_CLEAR(image_data_version);
+    // The charge tables and the name, dial and stamp tables of the display
+    // screens.
+    VQ_CLEAR(ext_charges);
+    VQ_CLEAR(ext_charges_b);
+    VQ_CLEAR(dial_records);
+    VQ_CLEAR(names8_a);
+    VQ_CLEAR(names8_b);
+    VQ_CLEAR(daymode_names);
+    VQ_CLEAR(stamp_entries);
 #undef VQ_CLEAR
     use_cnt_clear();
 }

@@ -15,6 +15,21 @@ void keep_default(T& entry, T fallback) {
     if (entry == nullptr) entry = fallback;
 }
 
+// The engine's call counter number n; 0 for any other number.
+std::uint32_t call_counter_of(std::uint8_t n) {
+    switch (n) {
+        case 2: return ::hook_ret0_02();
+        case 3: return ::hook_ret0_03();
+        case 4: return ::hook_ret0_04();
+        case 5: return ::hook_ret0_05();
+        case 11: return ::hook_ret0_11();
+        case 12: return ::hook_ret0_12();
+        case 13: return ::hook_ret0_13();
+        case 14: return ::hook_ret0_14();
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 SCREEN_HOOKS screen_hooks_default() {
@@ -39,6 +54,11 @@ SCREEN_HOOKS screen_hooks_default() {
     h.hook_ret2_41 = [] { return ::hook_ret2_41(); };
     h.hook_ret0_07 = []() -> std::uint16_t { return ::hook_ret0_07(); };
     h.get_key_func_code = [](std::uint8_t row, std::uint8_t col) { return ::get_key_func_code(row, col); };
+    // ---- tone, charge, name, absence and schedule screens ----
+    h.hook_ret_ff_01 = [](std::uint16_t port) -> std::uint8_t { return ::hook_ret_ff_01(port); };
+    h.hook_false_03 = [](std::uint16_t item) { return ::hook_false_03(item); };
+    h.call_counter = [](std::uint8_t n) -> std::uint32_t { return call_counter_of(n); };
+    // ---- end of the tone, charge, name, absence and schedule screens ----
     return h;
 }
 
@@ -64,6 +84,11 @@ SCREEN_HOOKS screen_hooks_swap(const SCREEN_HOOKS& hooks) {
     keep_default(next.hook_ret2_41, base.hook_ret2_41);
     keep_default(next.hook_ret0_07, base.hook_ret0_07);
     keep_default(next.get_key_func_code, base.get_key_func_code);
+    // ---- tone, charge, name, absence and schedule screens ----
+    keep_default(next.hook_ret_ff_01, base.hook_ret_ff_01);
+    keep_default(next.hook_false_03, base.hook_false_03);
+    keep_default(next.call_counter, base.call_counter);
+    // ---- end of the tone, charge, name, absence and schedule screens ----
     hooks_in_use = next;
     return old;
 }

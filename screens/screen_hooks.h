@@ -37,8 +37,8 @@ struct SCREEN_HOOKS {
     // The channel query of a page to one extension (called with 4); 0 none.
     // The engine answers 0.
     std::uint16_t (*hook_ret0_08)(std::uint8_t kind);
-    // The extension check of a page (240, extension, 0). The engine answers
-    // false.
+    // The extension check of a page (240, extension, 0) and the port check of
+    // the phone-book screen (128, port, 0). The engine answers false.
     bool (*hook_false_01)(std::uint8_t kind, std::uint16_t extension, std::uint8_t flag);
     // The unit presence test of the tenant line report. The engine answers
     // false.
@@ -49,6 +49,18 @@ struct SCREEN_HOOKS {
     std::uint16_t (*hook_ret0_07)();
     // The key classifier of four display characters from (row, col).
     std::uint8_t (*get_key_func_code)(std::uint8_t row, std::uint8_t col);
+
+    // ---- tone, charge, name, absence and schedule screens (they also use
+    // hook_ret_ff and hook_false_01 above) ----
+    // The ringing-tone list index of a port, 255 none. The engine answers 255.
+    std::uint8_t (*hook_ret_ff_01)(std::uint16_t port);
+    // The screen-item notification: true accepts the item number. The engine
+    // answers false.
+    bool (*hook_false_03)(std::uint16_t item);
+    // The call counters of the call-time screens, by the number n of the
+    // engine's counter (2..5 and 11..14). The engine answers 0.
+    std::uint32_t (*call_counter)(std::uint8_t n);
+    // ---- end of the tone, charge, name, absence and schedule screens ----
 };
 
 // The table of the engine's own operations.
