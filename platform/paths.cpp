@@ -33,18 +33,33 @@ fs::path work_folder() {
     return dir;
 }
 
-fs::path data_folder() {
+// The installed share/vornap-qv beside the program's prefix; empty when the
+// program does not run from an installation.
+static fs::path installed_data_folder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path installed = exe.parent_path().parent_path() / "share" / "vornap-qv";
-        if (fs::is_directory(installed, ec)) return installed;
-    }
+    if (ec) return {};
+    fs::path installed = exe.parent_path().parent_path() / "share" / "vornap-qv";
+    return fs::is_directory(installed, ec) ? installed : fs::path{};
+}
+
+fs::path data_folder() {
+    std::error_code ec;
+    if (fs::path installed = installed_data_folder(); !installed.empty()) return installed;
 #ifdef VQ_SOURCE_DATA_DIR
     fs::path source(VQ_SOURCE_DATA_DIR);
     if (fs::is_directory(source, ec)) return source;
 #endif
     return {};
+}
+
+fs::path generated_data_folder() {
+    if (fs::path installed = installed_data_folder(); !installed.empty()) return installed;
+#ifdef VQ_BUILD_DATA_DIR
+    return fs::path(VQ_BUILD_DATA_DIR);
+#else
+    return {};
+#endif
 }
 
 fs::path config_folder() {

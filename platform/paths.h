@@ -14,6 +14,11 @@ std::filesystem::path work_folder();
 // else the source tree's data/ when the program runs from a build.
 std::filesystem::path data_folder();
 
+// Installed data that a generator of the tree derives at build time (the
+// command lists): the installed share/vornap-qv beside the program's prefix,
+// else the build tree's data/ when the program runs from a build.
+std::filesystem::path generated_data_folder();
+
 // Where settings.ini lives: $XDG_CONFIG_HOME/vornap-qv, else
 // ~/.config/vornap-qv. Not created here.
 std::filesystem::path config_folder();

@@ -59,4 +59,13 @@ TEST(Paths, DataFolderOfABuildIsTheSourceTree) {
     EXPECT_TRUE(fs::is_directory(data));
 }
 
+TEST(Paths, GeneratedDataOfABuildIsInTheBuildTree) {
+    // Run from a build, the generated data is the build tree's data/, not
+    // the source tree's.
+    const fs::path generated = generated_data_folder();
+    ASSERT_FALSE(generated.empty());
+    EXPECT_EQ(generated.filename(), "data");
+    EXPECT_NE(generated, data_folder());
+}
+
 }  // namespace

@@ -1,0 +1,262 @@
+#include "datastore/text_rows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "datastore/command_driver.h"
+#include "engine/key_entry.h"
+#include "engine/model.h"
+#include "engine/term.h"
+#include "image/image.h"
+#include "platform/paths.h"
+
+USR_ROW lcd_all[lcd_all_rows];
+USR_ROW usr_all[usr_all_rows];
+char term_reply_line[term_reply_len];
+std::uint32_t send_err_row = 0;
+
+namespace {
+
+// Both buffers start empty: every row blank.
+const bool rows_blank = [] {
+    for (USR_ROW& row : lcd_all) row.fill(' ');
+    for (USR_ROW& row : usr_all) row.fill(' ');
+    std::memset(term_reply_line, ' ', term_reply_len);
+    return true;
+}();
+
+constexpr std::uint16_t reply_terminal = 1;
+constexpr std::uint8_t record_end = 0xFF;
+
+// The list ids of modes '0' to 'I'.
+constexpr const char* list_ids[] = {
+    "cmd",    "000",    "100_1",  "100_2",  "200",    "300_1", "300_2", "300_3", "300_4",
+    "300_5",  "300_6",  "300_7",  "300_8",  "300_9",  "300_10", "300_11", "500", "600",
+    "700",    "800",    "9100",   "9200",   "9300",   "9400",   "9500",  "9600"};
+static_assert(std::size(list_ids) == cmd_mode_last - cmd_mode_first + 1);
+
+std::filesystem::path& folder_override() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Bytes of a record up to its first 0 byte; `limit` when it has none.
+std::size_t keys_len(const CMD_RECORD& r, std::size_t limit) {
+    const auto* end = std::find(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(limit), std::uint8_t{0});
+    return static_cast<std::size_t>(end - r.begin());
+}
+
+char* row_at(std::size_t row, std::size_t column) { return lcd_all[row].data() + column; }
+
+// The programmes whose values hold '*' and '#' as dial characters: keyed as
+// 'A' and 'B', so that a '*' does not restart the line nor a '#' end it.
+bool dial_value_row(const USR_ROW& row) {
+    const std::string_view number(row.data() + usr_row::command + 1, 4);
+    return row[usr_row::command] == '*' &&
+           (number == "0080" || number == "0081" || number == "9211" || number == "9274");
+}
+
+std::uint8_t dial_key(char c) {
+    if (c == '*') return static_cast<std::uint8_t>(key_code_dial_star);
+    if (c == '#') return static_cast<std::uint8_t>(key_code_dial_hash);
+    return static_cast<std::uint8_t>(c);
+}
+
+// Both lists of a mode for the current model size.
+struct ModeLists {
+    std::vector<CMD_RECORD> reads, sends;
+};
+
+ModeLists read_mode_lists(std::uint32_t mode) {
+    const std::filesystem::path folder = cmd_list_folder();
+    const char size = cmd_size_letter();
+    ModeLists lists;
+    lists.reads = cmd_list_read(folder / cmd_list_name(false, mode, size));
+    lists.sends = cmd_list_read(folder / cmd_list_name(true, mode, size));
+    return lists;
+}
+
+}  // namespace
+
+int term_feed_key(std::uint8_t key) {
+    T_TERM_REC* rec = term_rec_of(reply_terminal);
+    std::uint8_t* chan = chan_row();
+    wr16(chan + chan_key_terminal, reply_terminal);
+    wr16(chan + chan_cur_terminal, reply_terminal);
+    wr16(chan + chan_key_code, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(key))));
+    term_key_event();
+
+    const auto* bytes = reinterpret_cast<const char*>(rec) + offsetof(T_TERM_REC, prog_line);
+    const std::size_t n = strnlen(bytes, term_reply_len);
+    std::memcpy(term_reply_line, bytes, n);
+    std::memset(term_reply_line + n, ' ', term_reply_len - n);
+
+    const std::uint16_t taken = rd16(chan + chan_key_taken);
+    const std::uint16_t result = rd16(chan + chan_key_result);
+    if (taken != 1) return 3;
+    if (result == 1) return 0;
+    if (result == 2 || (result >= 5 && result <= 7)) return 1;
+    return 2;
+}
+
+const char* cmd_list_id(std::uint32_t mode) { return cmd_mode_valid(mode) ? list_ids[mode - cmd_mode_first] : nullptr; }
+
+char cmd_size_letter(std::uint8_t model_size) { return model_size == 0 ? 'S' : model_size == 2 ? 'L' : 'M'; }
+
+char cmd_size_letter() { return get_model_class() == 0 ? 'S' : is_board_b() != 0 ? 'L' : 'M'; }
+
+std::string cmd_list_name(bool send, std::uint32_t mode, char size_letter) {
+    const char* id = cmd_list_id(mode);
+    if (id == nullptr) return {};
+    return std::string(send ? "_send_" : "_read_") + id + '_' + size_letter + ".txt";
+}
+
+std::filesystem::path cmd_list_folder() {
+    if (!folder_override().empty()) return folder_override();
+    const std::filesystem::path data = generated_data_folder();
+    return data.empty() ? std::filesystem::path{} : data / "Command";
+}
+
+void cmd_list_folder_set(const std::filesystem::path& folder) { folder_override() = folder; }
+
+bool cmd_list_parse_line(std::string_view line, CMD_RECORD& out) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < cmd_record_len; ++i) {
+        if (i > 0) {
+            if (pos >= line.size() || line[pos] != ' ') return false;
+            ++pos;
+        }
+        if (pos + 2 > line.size()) return false;
+        const int hi = hex_digit(line[pos]);
+        const int lo = hex_digit(line[pos + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+        pos += 2;
+    }
+    return pos == line.size();
+}
+
+std::vector<CMD_RECORD> cmd_list_read(const std::filesystem::path& file) {
+    std::vector<CMD_RECORD> records;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return records;
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return records;
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(text.data(), size)) return records;
+
+    const std::string_view all(text);
+    records.reserve(std::min(all.size() / (cmd_record_len * 3) + 1, cmd_list_max));
+    CMD_RECORD r{};
+    for (std::size_t pos = 0; pos < all.size() && records.size() < cmd_list_max;) {
+        std::size_t end = all.find('\n', pos);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view line = all.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line[0] == '/') continue;
+        if (!cmd_list_parse_line(line, r)) return {};
+        if (r[0] == record_end) break;
+        records.push_back(r);
+    }
+    return records;
+}
+
+void all_lcd_records(std::span<const CMD_RECORD> reads, std::span<const CMD_RECORD> sends) {
+    for (USR_ROW& row : lcd_all) row.fill(' ');
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < reads.size() && row < lcd_all_rows; ++i) {
+        const CMD_RECORD& read = reads[i];
+        const std::size_t n = keys_len(read, usr_row::command_len);
+        if (n == usr_row::command_len) continue;  // a command without its end makes no row
+        for (std::size_t k = 0; k < n; ++k) {
+            term_feed_key(read[k]);
+            *row_at(row, usr_row::command + k) = static_cast<char>(read[k]);
+        }
+
+        const char* reply = term_reply_line;
+        const char* c_mark = static_cast<const char*>(std::memchr(reply, 'c', term_reply_len));
+        const std::size_t shown = c_mark != nullptr ? static_cast<std::size_t>(c_mark - reply) + 1 : term_reply_len;
+        std::memcpy(row_at(row, usr_row::reply), reply, shown);
+
+        if (c_mark != nullptr) {
+            // The value: after the last '-' or '=' before the 'c'. A reply
+            // without either has no value.
+            const char* sep = c_mark;
+            while (sep > reply && sep[-1] != '-' && sep[-1] != '=') --sep;
+            if (sep > reply) {
+                const std::size_t len = std::min<std::size_t>(static_cast<std::size_t>(c_mark - sep), usr_row::value_len);
+                std::memcpy(row_at(row, usr_row::value), sep, len);
+            }
+        }
+
+        if (i < sends.size()) {
+            const std::size_t s = keys_len(sends[i], usr_row::send_len);
+            std::memcpy(row_at(row, usr_row::send), sends[i].data(), s);
+        }
+        ++row;
+    }
+}
+
+int all_lcd(std::uint32_t mode) {
+    if (!cmd_mode_valid(mode)) return 3;
+    const ModeLists lists = read_mode_lists(mode);
+    all_lcd_records(lists.reads, lists.sends);
+    return 0;
+}
+
+int send_lcd_records(std::span<const CMD_RECORD> reads, std::span<const CMD_RECORD> sends) {
+    send_err_row = 0;
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < reads.size() && i < sends.size() && row < lcd_all_rows; ++i) {
+        // The rows are those all_lcd made: a command without its end made
+        // none, and its template is skipped with it.
+        if (keys_len(reads[i], usr_row::command_len) == usr_row::command_len) continue;
+        USR_ROW& r = lcd_all[row];
+        if (r[0] == ' ') break;  // the rows end here: no blank value is ever keyed
+        const CMD_RECORD& send = sends[i];
+        const std::size_t n = keys_len(send, cmd_record_len);
+        if (n < cmd_record_len) {
+            const bool dial = dial_value_row(r);
+            std::size_t v = usr_row::value;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (send[k] != ' ') {
+                    term_feed_key(send[k]);
+                    continue;
+                }
+                if (v >= usr_row::value + usr_row::value_len) continue;
+                const char c = r[v++];
+                if (c == ' ' || c == ',') continue;
+                term_feed_key(dial ? dial_key(c) : static_cast<std::uint8_t>(c));
+            }
+            key_request_run();
+            std::memcpy(r.data() + usr_row::sent_reply, term_reply_line, usr_row::sent_reply_len);
+        }
+        ++row;
+    }
+    for (std::size_t k = 0; k < row; ++k) {
+        const std::string_view sent(lcd_all[k].data() + usr_row::sent_reply, usr_row::sent_reply_len);
+        if (sent.find("--P") != std::string_view::npos) {
+            send_err_row = static_cast<std::uint32_t>(k);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int send_lcd(std::uint32_t mode) {
+    if (!cmd_mode_valid(mode)) return 2;
+    const ModeLists lists = read_mode_lists(mode);
+    return send_lcd_records(lists.reads, lists.sends);
+}

@@ -1,0 +1,340 @@
+#include "tools/make_command_lists/command_lists.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+
+#include "datastore/model_size.h"
+#include "engine/key_next.h"
+#include "engine/model.h"
+#include "engine/prog_table.h"
+#include "image/block_list.h"
+#include "tests/support/programme_sweep.h"
+#include "tests/support/sweep_tables.h"
+
+namespace {
+
+constexpr std::size_t read_keys_max = usr_row::command_len - 1;
+constexpr std::size_t send_keys_max = cmd_record_len - 1;
+constexpr unsigned model_lines[] = {8, 48, 96};
+constexpr unsigned split_line = 48;
+
+// Programmes that act rather than hold a value, and the reset-acceptance
+// gate 0999: never listed. The keys of 728 travel as key-setting commands,
+// not as rows of the lists.
+constexpr std::string_view left_out[] = {"0006", "0007", "0011", "0012", "0013", "0014", "0023",
+                                         "0024", "0034", "728",  "729",  "771",  "0999"};
+
+// The programmes whose second stepped field is outermost, and the ones among
+// them split over two modes at its line 48/49.
+constexpr std::string_view line_outer[] = {"310", "311", "312", "313", "366"};
+struct SplitPair {
+    std::string_view number;
+    std::uint32_t first, second;
+};
+constexpr SplitPair split_pairs[] = {{"312", '8', '9'}, {"313", ':', ';'}, {"366", '=', '>'}};
+
+// Preset loads keyed before the programme whose records they preset.
+struct Preset {
+    std::string_view load, before;
+};
+constexpr Preset presets[] = {{"169", "167"}, {"9361", "9316"}};
+
+// Programmes that confirm a store with Y:1.
+constexpr std::string_view confirmed[] = {"169", "869", "9361"};
+
+template <std::size_t N>
+bool one_of(std::string_view number, const std::string_view (&set)[N]) {
+    return std::find(std::begin(set), std::end(set), number) != std::end(set);
+}
+
+// The sweep's check of a programme whose SET does not take what its GET
+// shows; null when the SET takes the value shown.
+const SweepException* set_exception(std::string_view number) {
+    for (const SweepException& e : sweep_exceptions)
+        if (number_listed(number, e.programmes)) return &e;
+    return nullptr;
+}
+
+// The step function that counts the model's trunk lines (S 1..48, L 1..96):
+// on the small model the lines end at 8.
+constexpr std::uint8_t step_lines = 37;
+
+int to_int(std::string_view s) {
+    int v = 0;
+    for (char c : s) v = v * 10 + (c - '0');
+    return v;
+}
+
+std::uint8_t current_size() { return get_model_class() == 0 ? 0 : is_board_b() != 0 ? 2 : 1; }
+
+// The values a step function runs through on the current model, from its
+// first value: found by stepping from a few starts until it wraps.
+// A dial field's step writes '*' and '#' for 10 and 11.
+std::vector<long> step_values(std::uint8_t index, std::uint8_t width, bool dial) {
+    T_TERM_REC rec{};
+    constexpr std::uint8_t at = 8;
+    const NEXT_STEP_FN fn = next_step_table[index];
+    for (std::uint16_t start : {0, 1, 101, 501, 801}) {
+        std::uint16_t v = start;
+        bool wrapped = false;
+        for (int guard = 0; guard < 2000 && !wrapped; ++guard) {
+            wrapped = fn(&rec, v, at);
+            v = dial ? line_get_dial(&rec, width, at) : line_get_dec(&rec, width, at);
+        }
+        if (!wrapped) continue;
+        std::vector<long> values{v};
+        for (int guard = 0; guard < 2000; ++guard) {
+            if (fn(&rec, v, at)) return values;
+            v = dial ? line_get_dial(&rec, width, at) : line_get_dec(&rec, width, at);
+            values.push_back(v);
+        }
+    }
+    return {};
+}
+
+// The keys of an address field value: digits at full width; 10 and 11 of a
+// dial field as the dial keys; a range end (-1) as '#'.
+void put_field(std::string& keys, long value, std::uint8_t width, bool dial) {
+    if (value < 0) {
+        keys += '#';
+        return;
+    }
+    const std::size_t at = keys.size();
+    keys.append(width, '0');
+    if (dial && value >= 10) {
+        keys.back() = value == 10 ? 'A' : 'B';
+        return;
+    }
+    for (std::size_t i = keys.size(); i > at && value > 0; value /= 10) keys[--i] = static_cast<char>('0' + value % 10);
+}
+
+// Keys a read record into terminal 1: true when its GET answers.
+bool answers(const std::string& keys) {
+    for (char c : keys) term_feed_key(static_cast<std::uint8_t>(c));
+    const std::string_view reply(term_reply_line, term_reply_len);
+    const std::size_t c = reply.find('c');
+    return c != std::string_view::npos && reply.find("--P") == std::string_view::npos &&
+           reply.substr(0, c).find_first_not_of(' ') != std::string_view::npos;
+}
+
+struct Programme {
+    std::string number;
+    std::uint16_t index;
+};
+
+// The send template of an address; `exception` is the programme's
+// set_exception.
+std::string send_template(const Programme& p, const std::string& read, const SweepException* exception) {
+    const T_PROG_REC& r = prog_def_table[p.index];
+    const std::uint8_t a = prog_addr_count(r), v = prog_value_count(r);
+    if (exception != nullptr && exception->check != SweepCheck::swept && exception->check != SweepCheck::confirmed)
+        return read;  // no SET keeps its value: the GET keys leave it standing
+    if (v == 0) return read + '#';
+    std::size_t blanks = v - 1u;
+    for (std::uint8_t j = 0; j < v; ++j) blanks += prog_field_max(r, static_cast<std::uint8_t>(a + j));
+    std::string send = read.substr(0, read.size() - 1);
+    send.append(blanks, ' ');
+    send += one_of(p.number, confirmed) ? "#1#" : "#";
+    return send;
+}
+
+struct Counts {
+    unsigned too_long = 0;
+};
+
+// Appends the commands of a programme to its list (or its pair of lists).
+void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::uint32_t mode, Counts& counts) {
+    const T_PROG_REC& r = prog_def_table[p.index];
+    const std::uint8_t a = prog_addr_count(r);
+    const std::uint16_t code = static_cast<std::uint16_t>(
+        p.number.size() == 4 && p.number[0] == '0' ? 10000 + to_int(p.number) : to_int(p.number));
+    const T_NEXT_STEP_ROW* row = next_step_row(code);
+    const bool dial = p.number == "0080";
+    const std::uint8_t size = current_size();
+
+    // The step functions name the fields that are always keyed, in order:
+    // a range end (minimum 0) has none.
+    std::vector<std::vector<long>> values(a);
+    std::vector<std::uint8_t> widths(a);
+    std::uint8_t keyed = 0;
+    for (std::uint8_t k = 0; k < a; ++k) {
+        widths[k] = prog_field_max(r, k);
+        if (prog_field_min(r, k) == 0) {
+            values[k] = {-1};
+            continue;
+        }
+        const std::uint8_t step = row != nullptr ? row->step[keyed] : 0;
+        ++keyed;
+        if (step != 0 && step < next_step_count && next_step_table[step] != nullptr) {
+            values[k] = step_values(step, widths[k], dial);
+            if (step == step_lines && values[k].size() > model_lines[size]) values[k].resize(model_lines[size]);
+        } else {
+            long limit = 1;
+            for (std::uint8_t i = 0; i < widths[k]; ++i) limit *= 10;
+            if (dial) limit = 12;
+            for (long n = 0; n < limit; ++n) values[k].push_back(n);
+        }
+        if (values[k].empty()) return;
+    }
+
+    // Odometer order, the outermost field first.
+    std::vector<std::uint8_t> order(a);
+    for (std::uint8_t k = 0; k < a; ++k) order[k] = k;
+    const bool lines_outer = one_of(p.number, line_outer);
+    if (lines_outer) std::reverse(order.begin(), order.end());
+    const SplitPair* pair = nullptr;
+    for (const SplitPair& s : split_pairs)
+        if (s.number == p.number) pair = &s;
+
+    const SweepException* exception = set_exception(p.number);
+    std::vector<std::size_t> at(a, 0);
+    std::vector<long> address(a);
+    std::string read;
+    for (;;) {
+        read = '*' + p.number;
+        for (std::uint8_t k = 0; k < a; ++k) {
+            address[k] = values[k][at[k]];
+            put_field(read, address[k], widths[k], dial);
+        }
+        read += '#';
+        if (read.size() > read_keys_max) {
+            ++counts.too_long;
+        } else if (answers(read)) {
+            std::string send = send_template(p, read, exception);
+            if (send.size() > send_keys_max) {
+                ++counts.too_long;
+            } else {
+                std::uint32_t m = mode;
+                if (pair != nullptr && a >= 3 && address[2] > static_cast<long>(split_line)) m = pair->second;
+                lists[m - cmd_mode_first].commands.push_back({read, std::move(send)});
+            }
+        }
+        // The next address: the innermost field steps first.
+        int pos = a - 1;
+        for (; pos >= 0; --pos) {
+            const std::uint8_t k = order[static_cast<std::size_t>(pos)];
+            if (++at[k] < values[k].size()) break;
+            at[k] = 0;
+        }
+        if (pos < 0) break;
+    }
+}
+
+std::string data_end(std::uint8_t size) { return size == 0 ? "9544" : "9643"; }
+
+}  // namespace
+
+void command_lists_image(std::uint8_t model_size) {
+    // The reset image of the size; until the factory reset exists, the
+    // cleared image.
+    set_io_syssize(model_size);
+    for (std::uint8_t g = 0; g < 3; ++g) data_group_clear(g);
+}
+
+bool number_listed(std::string_view number, std::string_view list) {
+    while (!list.empty()) {
+        const std::size_t sp = list.find(' ');
+        if (list.substr(0, sp) == number) return true;
+        if (sp == std::string_view::npos) break;
+        list.remove_prefix(sp + 1);
+    }
+    return false;
+}
+
+std::uint32_t command_list_mode(const std::string& number, std::uint8_t model_size) {
+    if (one_of(number, left_out)) return 0;
+    const int n = to_int(number);
+    if (number.size() == 4 && number[0] == '0') return n < 70 ? '0' : '1';
+    if (number.size() == 4 && number[0] == '9') {
+        if (number > data_end(model_size)) return 0;
+        const int hundreds = n / 100 - 90;
+        return hundreds >= 1 && hundreds <= 6 ? static_cast<std::uint32_t>('D' + hundreds - 1) : 0;
+    }
+    if (number.size() != 3) return 0;
+    if (n >= 100 && n <= 179) return '2';
+    if (n >= 180 && n <= 199) return '3';
+    if (n >= 200 && n <= 299) return '4';
+    if (n >= 300 && n <= 309) return '5';
+    if (n == 310) return '6';
+    if (n == 311) return '7';
+    for (const SplitPair& s : split_pairs)
+        if (s.number == number) return s.first;
+    if (n >= 314 && n <= 365) return '<';
+    if (n >= 367 && n <= 499) return '?';
+    if (n >= 500 && n <= 899) return static_cast<std::uint32_t>('@' + (n / 100 - 5));
+    return 0;
+}
+
+std::vector<ModeList> command_lists_make() {
+    std::vector<ModeList> lists(cmd_mode_last - cmd_mode_first + 1);
+    for (std::uint32_t m = cmd_mode_first; m <= cmd_mode_last; ++m) lists[m - cmd_mode_first].mode = m;
+
+    std::vector<Programme> programmes;
+    for (std::uint16_t i = 0; i < prog_record_count; ++i) {
+        const T_PROG_REC& r = prog_def_table[i];
+        if (r.special_id == prog_end_mark || r.slot == prog_slot_empty || r.slot == prog_slot_none) continue;
+        programmes.push_back({sweep_number_of(i), i});
+    }
+    // Ascending, a preset load right before the programme it presets.
+    auto key = [](const std::string& number) {
+        for (const Preset& p : presets) {
+            if (p.load == number) return std::string(p.before) + "0";
+            if (p.before == number) return number + "1";
+        }
+        return number;
+    };
+    std::stable_sort(programmes.begin(), programmes.end(),
+                     [&](const Programme& x, const Programme& y) { return key(x.number) < key(y.number); });
+
+    Counts counts;
+    const std::uint8_t size = current_size();
+    for (const Programme& p : programmes) {
+        const std::uint32_t mode = command_list_mode(p.number, size);
+        if (mode != 0) programme_commands(p, lists, mode, counts);
+    }
+    if (counts.too_long != 0) std::fprintf(stderr, "%u addresses too long for a record\n", counts.too_long);
+    return lists;
+}
+
+CMD_RECORD command_record(const std::string& keys) {
+    CMD_RECORD r{};
+    std::memcpy(r.data(), keys.data(), std::min(keys.size(), r.size()));
+    return r;
+}
+
+bool command_list_write(const std::filesystem::path& folder, const ModeList& list, char size_letter,
+                        const char* origin) {
+    for (bool send : {false, true}) {
+        const std::filesystem::path file = folder / cmd_list_name(send, list.mode, size_letter);
+        const std::filesystem::path temp = file.string() + ".tmp";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            if (!out) return false;
+            out << "/ generated by " << origin << " from the programme table and the engine; do not edit\n";
+            // 32 values of two hexadecimal digits, separated by blanks.
+            char line[cmd_record_len * 3];
+            auto put = [&](const CMD_RECORD& r) {
+                static constexpr char digits[] = "0123456789ABCDEF";
+                for (std::size_t i = 0; i < r.size(); ++i) {
+                    line[i * 3] = digits[r[i] >> 4];
+                    line[i * 3 + 1] = digits[r[i] & 0x0F];
+                    line[i * 3 + 2] = i + 1 < r.size() ? ' ' : '\n';
+                }
+                out.write(line, sizeof line);
+            };
+            for (const CommandPair& c : list.commands) put(command_record(send ? c.send : c.read));
+            CMD_RECORD end{};
+            end.fill(0xFF);
+            put(end);
+            if (!out.flush()) return false;
+        }
+        std::error_code ec;
+        std::filesystem::rename(temp, file, ec);
+        if (ec) return false;
+    }
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The content of the command lists: for one model size, the read and send
+// records of each of the 26 modes, made from the programme table and the
+// engine over the image of that size.
+//
+// A list holds the data programmes of its mode in ascending order (a preset
+// load before the programme whose records it presets). A programme's
+// addresses follow the engine's NEXT-key stepping, first stepped field
+// outermost; an address is kept when its GET answers.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/text_rows.h"
+
+// One command of a list: the read keys and the send template.
+struct CommandPair {
+    std::string read;  // '*', the number, the address keys, '#'
+    std::string send;  // keyed back by send_lcd; blanks take the value
+};
+
+struct ModeList {
+    std::uint32_t mode = 0;
+    std::vector<CommandPair> commands;
+};
+
+// Puts the image into the state the lists are made from, for a model size.
+void command_lists_image(std::uint8_t model_size);
+
+// The 26 lists of the current image, modes '0' to 'I'.
+std::vector<ModeList> command_lists_make();
+
+// The mode that holds a programme number ("0000", "100", "9100"), 0 when
+// no list holds it (left out, past the end of the data, or no data
+// programme). For the programmes split over two modes, the first.
+std::uint32_t command_list_mode(const std::string& number, std::uint8_t model_size);
+
+// True when a list of programme numbers separated by blanks names number.
+bool number_listed(std::string_view number, std::string_view list);
+
+// Writes the two files of a list into folder; false when one cannot be
+// written. `origin` names the program for the leading comment.
+bool command_list_write(const std::filesystem::path& folder, const ModeList& list, char size_letter,
+                        const char* origin);
+
+// The record of a key text: the bytes, then 0 bytes.
+CMD_RECORD command_record(const std::string& keys);
