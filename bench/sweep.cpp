@@ -1,5 +1,5 @@
 // The consistency sweep over the whole programme table (the engine test's
-// walk, tests/support/programme_sweep.*), once per model size on the cleared
+// walk, tests/support/programme_sweep.*), once per model size on the factory
 // image: its time and the programme lines keyed per second during it.
 
 #include <benchmark/benchmark.h>
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "datastore/factory_defaults.h"
 #include "datastore/model_size.h"
-#include "image/block_list.h"
 #include "tests/support/programme_sweep.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 void BM_Sweep(benchmark::State& state) {
     const auto size = static_cast<std::uint8_t>(state.range(0));
     set_io_syssize(size);
-    for (std::uint8_t g = 0; g < 3; ++g) data_group_clear(g);
+    Crstprc();
 
     std::uint64_t lines = 0;
     for (auto _ : state) {

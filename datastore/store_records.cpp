@@ -33,8 +33,10 @@ int g_nerrHatsuNum = 0;
 int dial_max = 0;
 std::uint8_t g_ULTelData = 0;
 
+void use_cnt_clear() { use_cnt.fill(empty_mytel()); }
+
 void store_results_reset() {
-    use_cnt.fill(empty_mytel());
+    use_cnt_clear();
     g_nTelNumChk = 1;
     for (auto& pair : g_errTelNum) pair[0] = pair[1] = 0;
     g_nerrTelCnt = 0;

@@ -109,6 +109,8 @@ inline constexpr std::size_t err_list_len = 100;
 
 // My phone books; all slots -1, counts 0 at start.
 extern std::array<T_MYTEL_USE, mytel_terminals> use_cnt;
+// Empties every My phone book (all slots -1, counts 0).
+void use_cnt_clear();
 // 1 switches the phone-book writer's duplicate check on (1 at start).
 extern int g_nTelNumChk;
 // Pairs of duplicate entry numbers, lower first (only the first pair is filled).

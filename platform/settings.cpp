@@ -23,6 +23,17 @@ constexpr Default kDefaults[] = {
      "ca58302b694fe0b0a9044a21e1565eb81cbc5363b2b7d045dc839d8f0ed0b578"},
     {settings_key::kEngine, settings_key::kResetAcceptance, "720915"},
     {settings_key::kUnit, settings_key::kDefaultPassword, "0000"},
+    // MD5 of "admin:Qv system:0000" and of "rj:Qv system:0000".
+    {settings_key::kUnit, settings_key::kAccountDigest, "55cb4deeecccb71ca9d730457f42f685"},
+    {settings_key::kUnit, settings_key::kRjDigest, "287a90dac1b25a4926bdef6b6ab7209c"},
+    {settings_key::kUnit, settings_key::kAccountValue,
+     "0000000000000000000000000000000000000000000000000000000000000000"},
+    {settings_key::kUnit, settings_key::kNameServer, ""},
+    {settings_key::kUnit, settings_key::kTimeServer, ""},
+    {settings_key::kUnit, settings_key::kServiceAddress, "0.0.0.0"},
+    {settings_key::kUnit, settings_key::kServiceHostS, ""},
+    {settings_key::kUnit, settings_key::kServiceHostM, ""},
+    {settings_key::kUnit, settings_key::kServiceHostL, ""},
 };
 
 // Settings files are small; a larger file is not read at all.

@@ -35,4 +35,20 @@ inline constexpr std::string_view kUnit = "unit";
 // The main unit's factory default password: four digits. The reset stores
 // it into the image; the transfer logs in with it until the user types one.
 inline constexpr std::string_view kDefaultPassword = "default_password";
+// Stored digests (32 lower-case hexadecimal digits) of the built-in login
+// account pair "system"/"admin" and of the account "rj" of the main unit's
+// web pages.
+inline constexpr std::string_view kAccountDigest = "account_digest";
+inline constexpr std::string_view kRjDigest = "rj_digest";
+// The 32-byte stored value of the account table: 64 hexadecimal digits.
+inline constexpr std::string_view kAccountValue = "account_value";
+// Hosts of services that the main unit uses: the name server and the time
+// server (host names of at most 255 characters), a service address (dotted
+// IPv4) and the service host of each model class (at most 31 characters).
+inline constexpr std::string_view kNameServer = "name_server";
+inline constexpr std::string_view kTimeServer = "time_server";
+inline constexpr std::string_view kServiceAddress = "service_address";
+inline constexpr std::string_view kServiceHostS = "service_host_s";
+inline constexpr std::string_view kServiceHostM = "service_host_m";
+inline constexpr std::string_view kServiceHostL = "service_host_l";
 }  // namespace settings_key

@@ -62,8 +62,6 @@ std::uint8_t row_byte_of(std::uint8_t item) { return item == 0 ? 9 : item - 1; }
 // ---- slot 19: the twelve keys of programme 0080 ----
 
 constexpr std::uint8_t p0080_keys = 12;
-constexpr std::uint8_t p0080_copied = 7;  // entries 0..6 are copied into sys_opt_x
-constexpr std::size_t opt_x_p0080_at = 17;
 static_assert(image_size::sys_p0080 == p0080_keys);
 static_assert(opt_x_p0080_at + p0080_copied <= image_size::sys_opt_x);
 constexpr std::uint8_t msg_buffer_len = 64;

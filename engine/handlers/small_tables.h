@@ -4,9 +4,15 @@
 // short fixed table addressed by a one-digit item at position 4 with the
 // value from position 6 (the other slots).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/prog_table.h"
+
+// The digit class of each first dial code (sys_p0080, low two bits: length
+// - 1); the entries of the codes 1..7 are copied into sys_opt_x from byte 17.
+inline constexpr std::uint8_t p0080_copied = 7;
+inline constexpr std::size_t opt_x_p0080_at = 17;
 
 enum SMALL_VALUE_KIND : std::uint8_t {
     SMALL_VALUE_NONE = 0,  // the variant names no field: refused

@@ -6,36 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/prog_table.h"
-#include "image/image.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/programme_sweep.h"
 
 namespace {
 
-// The image reset leaves the arrays outside the block lists alone; the sweep
-// clears the ones programmes write, so that it starts from the same image
-// whatever ran before it in this process.
-class ProgrammeSweep : public ImageSizeTest {
-protected:
-    void SetUp() override {
-        ImageSizeTest::SetUp();
-#define VQ_CLEAR(name) std::memset(name, 0, image_size::name)
-        VQ_CLEAR(port_ext_no_b);
-        VQ_CLEAR(sys_flag_bytes);
-        VQ_CLEAR(sys_p0217);
-        VQ_CLEAR(ip_entry_tbl);
-        VQ_CLEAR(ext_flag_801);
-        VQ_CLEAR(sys_opt_x);
-        VQ_CLEAR(keycode_users);
-        VQ_CLEAR(sys_p0101);
-        VQ_CLEAR(sys_p0103);
-        VQ_CLEAR(h197_rows);
-#undef VQ_CLEAR
-    }
-};
+// The sweep starts from the factory image of each model size.
+class ProgrammeSweep : public FactoryImageSizeTest {};
 
 TEST_P(ProgrammeSweep, EveryProgrammeKeepsItsValue) {
     const SweepReport report = run_programme_sweep();

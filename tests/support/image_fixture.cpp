@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "datastore/factory_defaults.h"
 #include "datastore/model_size.h"
 #include "image/block_list.h"
 
@@ -24,4 +25,9 @@ ScopedWorkFolder::~ScopedWorkFolder() {
 void reset_image(std::uint8_t model_size) {
     set_io_syssize(model_size);
     for (std::uint8_t g = 0; g < 3; ++g) data_group_clear(g);
+}
+
+void factory_image(std::uint8_t model_size) {
+    set_io_syssize(model_size);
+    Crstprc();
 }

@@ -24,6 +24,17 @@ private:
 // Sets the model size and clears the image for it.
 void reset_image(std::uint8_t model_size);
 
+// Sets the model size and brings the image to its factory state (the cold
+// restart that the program runs at start and around every piece of work).
+void factory_image(std::uint8_t model_size);
+
+// Every test of the factory image, once per model size 0, 1, 2.
+class FactoryImageSizeTest : public ::testing::TestWithParam<std::uint8_t> {
+protected:
+    void SetUp() override { factory_image(GetParam()); }
+    ScopedWorkFolder work_;
+};
+
 class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override { reset_image(0); }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datastore/model_size.h"
 #include "engine/handlers/empty.h"
 #include "engine/handlers/port_range_fields.h"
 #include "engine/keyin.h"
@@ -17,6 +18,15 @@
 #include "tests/support/sweep_tables.h"
 
 namespace {
+
+// Whether a clear form must be used on the model size in force.
+bool clear_form_expected(const SweepClearForm& c) {
+    if (c.sizes == nullptr) return true;
+    static constexpr char letters[] = {'S', 'M', 'L'};
+    const std::uint8_t size = image_model_size();
+    return size < 3 && std::strchr(c.sizes, letters[size]) != nullptr;
+}
+
 
 // ---- the programme numbers of the table, by record index ----
 
@@ -938,7 +948,7 @@ void Sweeper::sweep(const Record& r, const SweepException* e) {
     }
     // The tables stay true: a programme listed for a clear form shows an
     // empty value somewhere, one listed for a refused value has one refused.
-    if (!e && r.place && r.place->clear && !clear_form_used)
+    if (!e && r.place && r.place->clear && !clear_form_used && clear_form_expected(*r.place->clear))
         fault(r, "listed with a clear form, but shows no empty value");
     if (!e && r.place && r.place->refused && !value_refused)
         fault(r, "listed among the refused values, but every value shown is stored");

@@ -1,6 +1,7 @@
 // The tables of the programme sweep (see sweep_tables.h for their forms).
-// The image swept is the cleared one of each model size: where its values are
-// no values a SET takes, the programme is listed below with the reason.
+// The image swept is the factory image of each model size (the cold
+// restart): where its values are no values a SET takes, the programme is
+// listed below with the reason.
 
 #include "tests/support/sweep_tables.h"
 
@@ -169,9 +170,10 @@ const SweepAddressRule address_rules[] = {
 // Empty numbers and how they are keyed back.
 const SweepClearForm clear_forms[] = {
     {"0000 0083", "00", nullptr},
-    {"0089 141 162 163 272 274 275 278 297 371 423 615 619 726 763 9113 9320 9400 9405 9412 9420 9435 "
-     "9437 9464 9482 9519 9521 9522 9523 9600",
+    {"0089 141 162 163 272 274 275 278 297 371 423 615 619 726 763 9113 9320 9400 9412 9435 "
+     "9482 9521 9522 9600",
      "0", nullptr},
+    {"9420", "0", nullptr, "S"},  // the board addresses of the factory image fill every group but on S
     {"351", "000", nullptr},  // port 000 with nothing behind it clears the entry
     {"9210 9263", "000", nullptr},
     {"142 164 168 361 9306", "00000", nullptr},
@@ -195,10 +197,11 @@ const SweepException exceptions[] = {
     // Read-only displays: no value field.
     {"0200 0201 0203 0207 0208 0209 0215 0217 0218 0221 0222 288 9407 9485 9499", SweepCheck::read_only, nullptr,
      "a display without a value field"},
-    // The address is a number of the length the numbering plan gives (one
-    // digit on the cleared image); the GET names its holder (999: none).
-    {"0206", SweepCheck::keyed, "*02061##|*020612##|*0206A##", "a display whose address is a feature number",
-     nullptr, "0206=1-999c|--P|0206=*-999c"},
+    // The address is a number of the length the numbering plan gives ('1'
+    // and '8' three digits on the factory image, '*' one); the GET names its
+    // holder (999: none).
+    {"0206", SweepCheck::keyed, "*0206101##|*02061##|*0206A##", "a display whose address is a feature number",
+     nullptr, "0206=101-0082,101c|--P|0206=*-999c"},
 
     // The GET refuses by design.
     {"0006", SweepCheck::no_get, "0", "accepted and stored nowhere; its GET is always invalid"},
@@ -207,15 +210,39 @@ const SweepException exceptions[] = {
     {"0013", SweepCheck::no_get, nullptr,
      "batch: lays consecutive port numbers onto a range of console keys; its GET is always invalid"},
     {"729", SweepCheck::no_get, "00",
-     "clear-only: clears the port's numbers and re-sorts the number order (which takes members without a "
-     "number too); its GET is always invalid",
-     "name_sort_links_b name_sort_head_b"},
+     "clear-only: clears the port's numbers (with the copy of 0082) and re-sorts the number order (which "
+     "takes members without a number too); its GET is always invalid",
+     "name_sort_links_b name_sort_head_b port_ext_no port_ext_no_b"},
     {"771", SweepCheck::no_get, nullptr, "the programme lookup never finds 771: it cannot be keyed"},
     {"0211 0302 0303", SweepCheck::no_get, nullptr,
      "an entry naming no terminal is refused: the cleared image names none"},
-    {"0301", SweepCheck::no_get, nullptr, "entries run up to a count that is 0 on the cleared image"},
-    {"601 616", SweepCheck::no_get, nullptr, "a mode of 0 is refused: the cleared image holds 0"},
+    {"616", SweepCheck::no_get, nullptr, "a mode of 0 is refused: the factory image holds 0"},
     {"0210", SweepCheck::no_get, nullptr, "a line without a port is refused: the cleared image gives none"},
+
+    // The factory image holds different values from port to port (or from
+    // column to column), so a line that stores one value on a range or on
+    // every column changes the others.
+    {"110 117", SweepCheck::swept, nullptr,
+     "column 00 stores the value on all 16 columns: the factory bitmaps hold column 1 only",
+     "trunk_cfg:14:2:26 trunk_cfg:24:2:26"},
+    {"111", SweepCheck::swept, nullptr,
+     "the linear ports 33 and 34 of model S hold 190 in byte 1, the others 158: a range stores one of them",
+     "port_cfg:1:1:44"},
+    {"310 311 312 313", SweepCheck::swept, nullptr,
+     "the ringing tables of the key telephones hold 11, those of the other ports 'c' (99): a range stores one "
+     "of them",
+     "port_p310"},
+    {"881", SweepCheck::swept, nullptr,
+     "bit 3 of byte 0 is set in the records 256..423 only (version step 0x0201): a range stores one value",
+     "port_h068_g:0:1:4"},
+    {"9296", SweepCheck::swept, nullptr,
+     "the high nibble of byte 2 is 6 for the ports 256..639 only (version step 0x0201): a range stores one "
+     "value",
+     "port_h068_e:2:1:5"},
+    {"9297 9298 9299", SweepCheck::swept, nullptr,
+     "the low six bits of byte 12 are set by the version step 0x0201, which the two-bit fields of these "
+     "programmes read as 3 and store back as another value",
+     "sys_p9297_b:12:1:13"},
 
     // Confirmed entries.
     {"0011 0012", SweepCheck::other_form, nullptr,
@@ -234,7 +261,9 @@ const SweepException exceptions[] = {
 
     // The system clear command.
     {"0007", SweepCheck::keyed, "*000700#0#",
-     "the system clear command; only the installer's terminal may run it: terminal 1 is refused", nullptr, "--P"},
+     "the system clear command; terminal 1 is the installer's terminal of the factory image (word 52 of "
+     "sys_opt_b): it asks Y:1/N:0, and the answer 0 clears nothing",
+     nullptr, "0007=\xB8\xD8\xB1 Y:1/N:0 0P"},
 
     // Clear-only programmes.
     {"0205", SweepCheck::clear_only, "00",
@@ -272,16 +301,16 @@ const SweepException exceptions[] = {
 
 // Values of the cleared image that the SET refuses.
 const SweepRefusedValue refused_values[] = {
-    {"0091 0092 0629 0630 0631 0632 0633", "a value of 0 is refused"},
-    {"0093 406 503 9185", "values 1..2 or 1..3"},
+    {"0629 0630 0631 0632 0633", "a value of 0 is refused"},
+    {"406 503", "values 1..2 or 1..3"},
     {"0634 0635", "values 1..7"},
     {"0636 0637 0664 0665 0666 0667", "values 1..7"},
     {"256 610 764 871 9149 9269", "values 1..9"},
-    {"402 407 441 9171 9172 9176 9181 9184 9266 9292", "message numbers 1..300 and 900 (and 999): no 0"},
-    {"430 440 641 643 710 761 836 9115 9528", "values from 1 (1..9, 1..48)"},
+    {"402 407 441 9171 9172 9181 9184 9266 9292", "message numbers 1..300 and 900 (and 999): no 0"},
+    {"430 440 643 761 836 9115 9528", "values from 1 (1..9, 1..48)"},
     {"611 624 625 9117 9164 9177 9423 9434 9440", "values from 1 (1..8, 1..96 ...)"},
     {"619 763", "the second half is taken only when the first is full"},
-    {"663 664", "values from 1 (1..63, 1..95) or 99"},
+    {"664", "values from 1 (1..63, 1..95) or 99"},
     {"712 9222", "values 1..7"},
     {"737 9290", "a value from 1 in the first or second field"},
     {"0008", "a SET of the value already stored is refused"},
@@ -292,32 +321,30 @@ const SweepRefusedValue refused_values[] = {
     {"149", "values 1..4"},
     {"167", "numbers 1..16"},
     {"280", "port 000 is taken only as the clear form 000 (flags left out)"},
-    {"284", "values 1..25"},
     {"314", "values 1..10"},
     {"401", "values 1..2"},
     {"413", "values 3..8"},
-    {"445", "values 1..30"},
     {"701", "unit codes 11..56"},
     {"742", "values 1..8"},
     {"745", "values 1..4"},
-    {"9100 9104 9109 9167 9197 9203 9282 9283 9319", "a value from 1 (or 2) in one of the fields"},
+    {"9100 9104 9109 9167 9203 9282 9283", "a value from 1 (or 2) in one of the fields"},
     {"9146 9170 9325", "values 1..180"},
     {"9155", "a number 301..899 in the second field"},
     {"9160", "values 1..999"},
     {"9204", "values 1..9"},
     {"9315", "values 2..998"},
     {"9326", "values 1..255"},
-    {"9337 9639", "a value of 0 is taken only as the clear form 000 (flag and selector left out)"},
+    {"0084", "entry 1 lists the ports 1..4 and 257..260 of the factory image, whose key pattern (1) is not the "
+             "group's (0, byte 236 of sys_h043_b is not given): keying them back is refused"},
+    {"419", "byte 42 of port_cfg is 8 on the factory image: mode 5, above the 3 that 419 takes with the factory "
+            "options"},
+    {"9639", "a value of 0 is taken only as the clear form 000 (flag and selector left out)"},
     {"9400", "addresses 0..2 are shown also when 0.0.0.0, which their SET refuses (last octet 1..254)"},
-    {"9408", "values 1..4"},
     {"9422", "values 20..255"},
     {"9438", "values 1..6"},
     {"9441", "values 1..4"},
     {"9455", "values 536..1460, multiples of 4"},
     {"9482", "entry 1 is the own site on the cleared image (high nibble 0 of sys_opt_g byte 5)"},
-    {"9500 9502", "the pair of fields may stand at one port only: every port of the cleared image holds 0"},
-    {"9510 9511 9512 9513", "values 1..3"},
-    {"9514 9515 9516 9517 9518", "values 1..2"},
     {"9536", "first field 3..15"},
     {"9542", "000 names no port and no number 1..96"},
 };
@@ -328,7 +355,8 @@ const SweepShortValue short_values[] = {
     {"740", "101,00", "the number is read only behind a port; the cleared image holds none"},
     {"0097 614", "00,00", "the cleared image shows the optional fields empty"},
     {"0014", nullptr, "its GET is always invalid: nothing shows what a line stored (the number is read digit by digit)"},
-    {"601 616", nullptr, "the GET refuses the mode 0 of the cleared image (the values are read as exactly two digits)"},
+    {"616", nullptr, "the GET refuses the mode 0 of the factory image (the values are read as exactly two digits)"},
+    {"601", nullptr, "the factory image shows the mode 7 with the two times empty: there is no value to shorten"},
 };
 
 }  // namespace

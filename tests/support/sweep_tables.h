@@ -34,10 +34,13 @@ struct SweepAddressRule {
 // What is keyed as the value when the GET shows an empty field (a cleared
 // number): the programme's clear form. Null keys: the programme has no clear
 // form, so an empty value is not keyed back (reason says why).
+// `sizes`: the model sizes ('S', 'M', 'L') on which the image shows an empty
+// value; null for every size.
 struct SweepClearForm {
     const char* programmes;
     const char* keys;
     const char* reason;
+    const char* sizes = nullptr;
 };
 
 // Programmes whose GET and SET forms differ by design.
