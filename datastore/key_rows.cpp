@@ -13,6 +13,7 @@
 #include "datastore/small_services.h"
 #include "engine/codes.h"
 #include "engine/codes_ports.h"
+#include "engine/fields.h"
 #include "engine/labels_keys.h"
 #include "engine/ports_keys.h"
 #include "engine/sysquery.h"
@@ -237,6 +238,8 @@ int render_key(std::size_t at, bool i92, std::uint8_t kind, std::uint16_t code, 
         std::memcpy(disp, text_box, sizeof text_box - 1);
         std::memcpy(disp + sizeof text_box - 1, buf, 3);
         std::snprintf(v, sizeof v, "H,%.3s", buf);
+    } else if (changed == 0 && kind == kind_default && !i92) {
+        std::snprintf(v, sizeof v, "B,%c%c", hex_digit_char((code >> 4) & 15), hex_digit_char(code & 15));
     } else if (changed == 0 && kind == 0) {
         std::snprintf(v, sizeof v, "A,00");
     } else if (changed == 0 && kind == 28) {
