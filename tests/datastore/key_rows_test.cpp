@@ -262,6 +262,11 @@ protected:
         ImageSizeTest::SetUp();
         number_setup();
         port_cfg[44 * 2 + 32] = 3 << 2;  // port index 3: class 3
+        // Port index 2 has buttons 5 to 7 fixed by its key pattern.
+        port_cfg[44 * 1 + 2] = 3;
+        keypos_p362[180 * 3 + 4] = 9;
+        keypos_p652[180 * 3 + 5] = 17;
+        keypos_p652_b[180 * 3 + 6] = 70;
     }
 };
 
@@ -284,6 +289,10 @@ TEST_P(KeyRowsApply, RowsReadBackToTheSameKeys) {
             if (n % 5 == 2) key_lock_i14[128 * (p - 1) + e] = 1;
         }
     }
+    std::uint8_t fixed_kind = 0;
+    std::uint16_t fixed_code = 0;
+    ASSERT_EQ(key_assign_lookup(2, 6, 0, &fixed_kind, &fixed_code), 1);
+    set(i14_at(2, 1, 1), {30, 5});  // a class key that the pattern claims
     const std::vector<std::uint8_t> before = key_tables();
     for (const int kind : {20, 146}) {
         SCOPED_TRACE(kind);
@@ -302,6 +311,10 @@ TEST_P(KeyRowsApply, RowsReadBackToTheSameKeys) {
                 if (port_kind_bits2(p) != 3 && i92_lock(p, b) == 0) set(i92_at(p, b), {0x55, 0x55});
                 wr32(key_lock_i92 + 144 * (p - 1) + 4 * (b - 1), i92_lock(p, b) ^ 1u);
             }
+        }
+        if (kind == 20) {
+            EXPECT_EQ(trimmed(row_text(128, usr_row::value, 32)), "I,05");
+            EXPECT_EQ(row_text(128, usr_row::reply + 11, 8), "DILIN09 ");
         }
         send_err_row = 9;
         ASSERT_EQ(key_setting_apply_all(kind), 0);
