@@ -106,14 +106,32 @@ TEST_P(CommandLists, EveryReplyEndsInTheEndMarkAndKeyingBackChangesNothing) {
         for (const std::string& n : refused)
             EXPECT_TRUE(value_refused_by_design(n)) << n;
         // The cleared image holds keys of kind 0; a key assignment of code 0
-        // stores them as empty keys.
+        // stores them as empty keys. A key assignment leaves its code in the
+        // state record of the keying terminal (1).
         for (const ImageByte& b : before.changes(100000)) {
             const bool emptied_key =
                 (b.array == "keyset_buttons" || b.array == "keyset_buttons_b") && b.value == key_kind_default;
-            EXPECT_TRUE(marks.count(b.array) != 0 || emptied_key) << b;
+            const bool keying_terminal = b.array == "term_line" && b.at < image_rec::term_line;
+            EXPECT_TRUE(marks.count(b.array) != 0 || emptied_key || keying_terminal) << b;
         }
     }
     EXPECT_GT(total, 0u);
+}
+
+TEST_P(CommandLists, ListsOfTheDataFolderAreTheGeneratorsOutput) {
+    const std::vector<ModeList> lists = command_lists_make();
+    ASSERT_EQ(lists.size(), static_cast<std::size_t>(cmd_mode_last - cmd_mode_first + 1));
+    for (const ModeList& list : lists) {
+        for (bool send : {false, true}) {
+            SCOPED_TRACE(cmd_list_name(send, list.mode, cmd_size_letter()));
+            const auto records = cmd_list_read(cmd_list_folder() / cmd_list_name(send, list.mode, cmd_size_letter()));
+            ASSERT_EQ(records.size(), list.commands.size());
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                const CommandPair& c = list.commands[i];
+                ASSERT_EQ(records[i], command_record(send ? c.send : c.read)) << (send ? c.send : c.read);
+            }
+        }
+    }
 }
 
 TEST_P(CommandLists, DataEndsAtTheLastProgrammeOfTheSize) {
@@ -363,24 +381,24 @@ std::string outermost_field(std::size_t row) {
     return rest.substr(0, prog_field_max(prog_def_table[it->second], 0));
 }
 
-// Categories that differ on the cleared image, by position in the table of
-// their size; on the reset image none may. The cleared image answers where
-// the reset image does not, and the other way round:
-// - lists '0' and '1', '2', 'F', 'G', 'I': more rows than their totals
-//   (ports, lines and entries that the reset image leaves unanswered);
+// Categories that do not yet fill their page totals, by position in the
+// table of their size (the same on the factory image). Each is open:
+// - lists '0' and '1', '2', 'F', 'G', 'I': more rows than their totals;
 // - list '4' from 286 on: 286 answers at every port and circuit;
-// - list 'A': 601 and 616 refuse a mode of 0, so 958 rows before 642 are
-//   missing; 642 starts early, the later ranges start off their port
-//   boundaries and the list ends six pages short;
-// - list 'H': 9535 and 9541 answer at more entries, so the later ranges start
-//   inside 9541's members.
-const std::map<std::uint8_t, std::set<std::size_t>> cleared_image_differences = {
+// - list 'A': 910 rows before 642 are missing (616 refuses a mode of 0), so
+//   642 starts early, the later ranges start off their port boundaries and
+//   the list ends short;
+// - list 'H': 9535 and 9541 have more rows, so the later ranges start inside
+//   9541's members.
+// The small model's lists are those of the large model without board B: its
+// GETs answer at the ports of the larger model.
+const std::map<std::uint8_t, std::set<std::size_t>> open_differences = {
     {1, {0, 1, 5, 6, 36, 37, 38, 39, 40, 45, 46, 48, 49, 50, 51}},
     {2, {0, 1, 8, 9, 45, 46, 47, 48, 49, 54, 55, 58, 59, 60}},
 };
 
 TEST_P(CommandLists, PrintCategoriesFillTheirPageTotals) {
-    if (GetParam() == 0) GTEST_SKIP() << "the small model's lists take their size from the reset image";
+    if (GetParam() == 0) GTEST_SKIP() << "the small model's GETs answer at the ports of the larger model";
     std::set<std::size_t> differing;
     std::uint32_t rendered = 0;
     auto render = [&](std::uint32_t mode) {
@@ -417,7 +435,7 @@ TEST_P(CommandLists, PrintCategoriesFillTheirPageTotals) {
                         boundary ? "" : ", not on a boundary");
         }
     }
-    EXPECT_EQ(differing, cleared_image_differences.at(GetParam()));
+    EXPECT_EQ(differing, open_differences.at(GetParam()));
 }
 
 }  // namespace

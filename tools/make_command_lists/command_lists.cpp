@@ -23,8 +23,8 @@ constexpr unsigned model_lines[] = {8, 48, 96};
 constexpr unsigned split_line = 48;
 
 // Programmes that act rather than hold a value, and the reset-acceptance
-// gate 0999: never listed. The keys of 728 travel as key-setting commands,
-// not as rows of the lists.
+// gate 0999: never listed. The key assignment 728 is left out too: the data
+// print's page totals of list 'B' leave no room for its 36 keys per port.
 constexpr std::string_view left_out[] = {"0006", "0007", "0011", "0012", "0013", "0014", "0023",
                                          "0024", "0034", "728",  "729",  "771",  "0999"};
 
@@ -51,8 +51,8 @@ bool one_of(std::string_view number, const std::string_view (&set)[N]) {
     return std::find(std::begin(set), std::end(set), number) != std::end(set);
 }
 
-// The sweep's check of a programme whose SET does not take what its GET
-// shows; null when the SET takes the value shown.
+// The sweep's entry of a programme whose GET and SET differ by design; null
+// when it has none.
 const SweepException* set_exception(std::string_view number) {
     for (const SweepException& e : sweep_exceptions)
         if (number_listed(number, e.programmes)) return &e;
