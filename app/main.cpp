@@ -1,12 +1,13 @@
 // vornap-qv: prepares, inspects and transfers the system data of the main unit.
 //
-// The program sets up its folders and the image for each model size and
-// reports what it holds. With a display it then starts the windows on the Qt
+// The program sets up its folders and the factory image for each model size
+// and reports what it holds. With a display it then starts the windows on the Qt
 // backend; until the main window exists it opens the user information dialog.
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "datastore/factory_defaults.h"
 #include "datastore/model_size.h"
 #include "engine/model.h"
 #include "image/block_list.h"
@@ -59,7 +60,7 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     static const char* const names[] = {"Qv/S", "Qv/L(PRKA)", "Qv/L(PRKB)"};
     for (std::uint8_t size = 0; size < 3; ++size) {
         set_io_syssize(size);
-        for (std::uint8_t g = 0; g < 3; ++g) data_group_clear(g);
+        Crstprc();
         std::printf("model %-11s class %u, board B %u, group numbers %u above %u ports\n", names[size],
                     get_model_class(), is_board_b(), grp_count, grp_no_base);
     }
