@@ -16,6 +16,7 @@
 #include "engine/sysquery.h"
 #include "engine/sysquery_dial.h"
 #include "image/image.h"
+#include "tests/datastore/key_tables.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -42,14 +43,6 @@ std::string row_text(std::size_t n, std::size_t col, std::size_t len) {
 std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
-}
-
-std::vector<std::uint8_t> key_tables() {
-    std::vector<std::uint8_t> all(keyset_buttons, keyset_buttons + image_size::keyset_buttons);
-    all.insert(all.end(), keyset_p0034, keyset_p0034 + image_size::keyset_p0034);
-    all.insert(all.end(), key_lock_i92, key_lock_i92 + image_size::key_lock_i92);
-    all.insert(all.end(), key_lock_i14, key_lock_i14 + image_size::key_lock_i14);
-    return all;
 }
 
 // Port 102 (index 2) has the number 2101, function 500 the number 2999.
