@@ -135,6 +135,15 @@ constexpr std::size_t i14_lock_rec = 128;
 
 constexpr char text_locked[] = "\x95\xcf\x8d\x58\x95\x73\x89\xc2\x20\x20\x63";  // 変更不可, two blanks, 'c'
 constexpr char text_box[] = "\xce\xde\xaf\xb8\xbd\x3a";                         // ﾎﾞｯｸｽ:
+// The dial-key texts of codes 16 to 20, after those the pages show.
+constexpr std::string_view text_dial_keys[] = {
+    "\x3c\x81\x40\x82\x89\x81\x40\x3e",                              // <　ｉ　>
+    "\x3c\x91\xe3\x97\x9d\x89\x9e\x93\x9a\x2f\x90\xd8\x91\xd6\x3e",  // <代理応答/切替>
+    "\x3c\xb8\xd8\xb1\x3e",                                              // <ｸﾘｱ>
+    "\x3c\xbe\xdd\xc0\xb0\xb7\xb0\x3e",                              // <ｾﾝﾀｰｷｰ>
+    "\x3c\x93\xe0\x90\xfc\x3e",                                          // <内線>
+};
+constexpr std::uint16_t first_dial_key_text = 16;
 
 static_assert(image_rec::keyset_p0034 == i14_rec && image_count::keyset_p0034 == keyset_terminals);
 static_assert(image_rec::key_lock_i92 == i92_lock_rec && image_rec::key_lock_i14 == i14_lock_rec);
@@ -238,6 +247,10 @@ int render_key(std::size_t at, bool i92, std::uint8_t kind, std::uint16_t code, 
         std::memcpy(disp, text_box, sizeof text_box - 1);
         std::memcpy(disp + sizeof text_box - 1, buf, 3);
         std::snprintf(v, sizeof v, "H,%.3s", buf);
+    } else if (changed == 0 && kind == 15 && code >= first_dial_key_text &&
+               code < first_dial_key_text + std::size(text_dial_keys)) {
+        const std::string_view text = text_dial_keys[code - first_dial_key_text];
+        std::memcpy(disp, text.data(), text.size());
     } else if (changed == 0 && kind == kind_default && !i92) {
         std::snprintf(v, sizeof v, "B,%c%c", hex_digit_char((code >> 4) & 15), hex_digit_char(code & 15));
     } else if (changed == 0 && kind == 0) {

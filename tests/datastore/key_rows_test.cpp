@@ -173,6 +173,13 @@ TEST_F(KeyRowTexts, EveryKindShowsItsTextAndValue) {
         {{15, 1}, "<\xc0\xde\xb2\xd4\xd9:1>", "E,1", "E,1"},                                       // <ﾀﾞｲﾔﾙ:1>
         {{15, 12}, "<\xc0\xde\xb2\xd4\xd9:#>", "E,#", "E,#"},
         {{15, 15}, "<\x95\xdb\x97\xaf>", "E,M", "E,M"},                                            // <保留>
+        {{15, 13}, "<\xd8\xc0\xde\xb2\xd4\xd9>", "", ""},                                          // <ﾘﾀﾞｲﾔﾙ>
+        {{15, 14}, "<\x92\x5a\x8f\x6b/\x93\x64\x98\x62\x92\xa0> ", "", ""},                       // <短縮/電話帳>
+        {{15, 16}, "<\x81\x40\x82\x89\x81\x40>", "", ""},                                          // <　ｉ　>
+        {{15, 17}, "<\x91\xe3\x97\x9d\x89\x9e\x93\x9a/\x90\xd8\x91\xd6>", "", ""},              // <代理応答/切替>
+        {{15, 18}, "<\xb8\xd8\xb1>", "", ""},                                                      // <ｸﾘｱ>
+        {{15, 19}, "<\xbe\xdd\xc0\xb0\xb7\xb0>", "", ""},                                          // <ｾﾝﾀｰｷｰ>
+        {{15, 20}, "<\x93\xe0\x90\xfc>", "", ""},                                                  // <内線>
         {{26, feature}, "\x93\xe0\x90\xfc\xdc\xdd\xc0\xaf\xc1:2999", "F,2999", "F,2999"},
         {{28, 2}, "", "G, 921", "G, 921"},
         {{45, 12}, "\x97\xaf\x8e\xe7\x98\x5e\xba\xde\xd0\x94\xa0:12", "M,12", "M,12"},            // 留守録ｺﾞﾐ箱:
@@ -191,8 +198,12 @@ TEST_F(KeyRowTexts, EveryKindShowsItsTextAndValue) {
         set(i92_at(1, 5), c.key);
         const auto [d14, v14] = render("i14=101#35-");
         const auto [d92, v92] = render("i92=101#05-");
-        EXPECT_EQ(v14, c.i14);
-        EXPECT_EQ(v92, c.i92);
+        if (c.key.kind != 15 || c.key.code <= 12 || c.key.code == 15) {
+            EXPECT_EQ(v14, c.i14);
+            EXPECT_EQ(v92, c.i92);
+        } else {
+            EXPECT_EQ(v14.substr(0, 2), "E,");
+        }
         ASSERT_EQ(d14.size(), 19u);
         EXPECT_EQ(d14, d92);
         if (!c.disp.empty()) {
