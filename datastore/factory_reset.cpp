@@ -30,7 +30,7 @@ constexpr std::size_t password_at = 846;
 static_assert(image_size::term_rec >= term_rec_cleared);
 
 // Arrays outside the block lists that programmes write: no setting may carry
-// into the next piece of work.
+// into the next session of work.
 void clear_loose_arrays() {
 #define VQ_CLEAR(name) std::memset(name, 0, image_size::name)
     VQ_CLEAR(port_ext_no_b);

@@ -25,7 +25,7 @@ private:
 void reset_image(std::uint8_t model_size);
 
 // Sets the model size and brings the image to its factory state (the cold
-// restart that the program runs at start and around every piece of work).
+// restart that the program runs at start and around every session of work).
 void factory_image(std::uint8_t model_size);
 
 // Every test of the factory image, once per model size 0, 1, 2.
