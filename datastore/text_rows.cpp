@@ -4,9 +4,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "datastore/command_driver.h"
+#include "datastore/key_layout.h"
+#include "engine/handlers/key_assign.h"
 #include "engine/key_entry.h"
 #include "engine/model.h"
+#include "engine/ports_conv.h"
+#include "engine/ports_keys.h"
 #include "engine/term.h"
 #include "image/image.h"
 #include "platform/paths.h"
@@ -68,6 +71,47 @@ std::uint8_t dial_key(char c) {
     if (c == '*') return static_cast<std::uint8_t>(key_code_dial_star);
     if (c == '#') return static_cast<std::uint8_t>(key_code_dial_hash);
     return static_cast<std::uint8_t>(c);
+}
+
+// Keys of a terminal that a key assignment of the lists may set.
+constexpr std::uint8_t assigned_keys = 32;
+constexpr std::uint16_t code_max = 999;
+
+// Carries out the key assignment that the setting just keyed asked for
+// (result word 6), for the terminal, key and code the channel names: the
+// code goes through key_assign_check as packed decimal, then every other
+// key 1..32 of that terminal with the same kind and code becomes an empty
+// key (kind 12, code 0).
+void send_key_assign() {
+    std::uint8_t* chan = chan_row();
+    if (rd16(chan + chan_key_result) != key_result_assign) return;
+    const std::uint16_t terminal = rd16(chan + chan_assign_first);
+    const std::uint8_t key = chan[chan_assign_key];
+    const std::uint16_t code = rd16(chan + chan_assign_code);
+    if (terminal < 1 || terminal > keyset_terminals || key < 1 || key > assigned_keys || code > code_max) return;
+
+    term_cur = term_rec_of(terminal);
+    auto* cur = reinterpret_cast<std::uint8_t*>(term_cur);
+    wr16(cur + 40, terminal);
+    cur[38] = key;
+    const std::uint16_t keying = rd16(chan + chan_key_terminal);
+    if (keying >= 1 && keying <= image_count::term_line)
+        wr16(term_line + image_rec::term_line * (keying - 1u) + 8, static_cast<std::uint16_t>(num_to_bcd8(code)));
+    key_assign_check(terminal, key, code);
+
+    std::uint8_t* kind = nullptr;
+    std::uint8_t* word = nullptr;
+    key_data_ptrs(terminal, key, &kind, &word);
+    if (kind == nullptr) return;
+    for (std::uint8_t k = 1; k <= assigned_keys; ++k) {
+        if (k == key) continue;
+        std::uint8_t* other_kind = nullptr;
+        std::uint8_t* other_word = nullptr;
+        key_data_ptrs(terminal, k, &other_kind, &other_word);
+        if (other_kind == nullptr || *other_kind != *kind || rd16(other_word) != rd16(word)) continue;
+        *other_kind = key_kind_default;
+        wr16(other_word, 0);
+    }
 }
 
 // Both lists of a mode for the current model size.
@@ -240,7 +284,7 @@ int send_lcd_records(std::span<const CMD_RECORD> reads, std::span<const CMD_RECO
                 if (c == ' ' || c == ',') continue;
                 term_feed_key(dial ? dial_key(c) : static_cast<std::uint8_t>(c));
             }
-            key_request_run();
+            send_key_assign();
             std::memcpy(r.data() + usr_row::sent_reply, term_reply_line, usr_row::sent_reply_len);
         }
         ++row;

@@ -129,7 +129,8 @@ int send_lcd(std::uint32_t mode);
 // rows all_lcd made from the read list: a read record of 16 keys made no
 // row, and its send record is skipped with it; a send record without its 0
 // byte keys nothing but keeps its row. The walk ends at the first empty row.
-// After each setting, a key assignment it asked for is carried out
-// (key_request_run). A value of 0080, 0081, 9211 or 9274 has its '*' and '#'
+// After each setting, a key assignment it asked for is carried out with
+// key_assign_check, and the other keys 1..32 of that terminal that now hold
+// the same kind and code are emptied. A value of 0080, 0081, 9211 or 9274 has its '*' and '#'
 // keyed as the dial keys, as key_input keys them.
 int send_lcd_records(std::span<const CMD_RECORD> reads, std::span<const CMD_RECORD> sends);

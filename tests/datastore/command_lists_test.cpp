@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "datastore/text_rows.h"
-#include "engine/ports_keys.h"
 #include "engine/prog_table.h"
 #include "tests/engine/handlers/image_snapshot.h"
 #include "tests/support/image_fixture.h"
@@ -59,8 +58,9 @@ std::set<std::string> marked_arrays() {
     return names;
 }
 
-// Programmes whose value on the cleared image their SET refuses, or whose
-// empty value has no clear form (the sweep's tables).
+// Programmes whose SET refuses the value the image holds (0, or an empty
+// number without a clear form): the sweep's tables name them, and the
+// factory image still holds those values.
 bool value_refused_by_design(std::string_view number) {
     for (const SweepRefusedValue& v : sweep_refused_values)
         if (number_listed(number, v.programmes)) return true;
@@ -105,14 +105,11 @@ TEST_P(CommandLists, EveryReplyEndsInTheEndMarkAndKeyingBackChangesNothing) {
         EXPECT_EQ(sent, refused.empty() ? 0 : 1);
         for (const std::string& n : refused)
             EXPECT_TRUE(value_refused_by_design(n)) << n;
-        // The cleared image holds keys of kind 0; a key assignment of code 0
-        // stores them as empty keys. A key assignment leaves its code in the
-        // state record of the keying terminal (1).
+        // A key assignment leaves its code in the state record of the keying
+        // terminal (1).
         for (const ImageByte& b : before.changes(100000)) {
-            const bool emptied_key =
-                (b.array == "keyset_buttons" || b.array == "keyset_buttons_b") && b.value == key_kind_default;
             const bool keying_terminal = b.array == "term_line" && b.at < image_rec::term_line;
-            EXPECT_TRUE(marks.count(b.array) != 0 || emptied_key || keying_terminal) << b;
+            EXPECT_TRUE(marks.count(b.array) != 0 || keying_terminal) << b;
         }
     }
     EXPECT_GT(total, 0u);
@@ -382,7 +379,7 @@ std::string outermost_field(std::size_t row) {
 }
 
 // Categories that do not yet fill their page totals, by position in the
-// table of their size (the same on the factory image). Each is open:
+// table of their size. Each is open:
 // - lists '0' and '1', '2', 'F', 'G', 'I': more rows than their totals;
 // - list '4' from 286 on: 286 answers at every port and circuit;
 // - list 'A': 910 rows before 642 are missing (616 refuses a mode of 0), so

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "datastore/command_driver.h"
 #include "engine/prog_table.h"
 #include "engine/term.h"
 #include "image/image.h"
@@ -211,6 +212,30 @@ TEST_F(TextRows, DialValueGoesOutAndComesBackUnchanged) {
     ASSERT_EQ(send_lcd('0'), 0);
     ASSERT_EQ(set_lines.size(), 1u);
     EXPECT_EQ(set_lines[0], "0081=001-*#1");
+}
+
+// A key assignment keyed back takes its code from the row, and the other key
+// of the terminal that held the same code is emptied.
+TEST(TextRowKeys, KeyAssignmentEmptiesTheOtherKeyOfTheSameCode) {
+    ScopedWorkFolder work;
+    factory_image(1);
+    const std::filesystem::path folder = work.path() / "Command";
+    std::filesystem::create_directories(folder);
+    cmd_list_folder_set(folder);
+    for (bool send : {false, true}) {
+        std::ofstream out(folder / cmd_list_name(send, '0', 'M'));
+        out << hex_line(record(send ? "*0030101#01   #" : "*0030101#01#")) << "\n";
+    }
+    auto get = [](const char* text) { return std::string(key_reply(key_input(1, text))); };
+    ASSERT_EQ(get("*0030101#02#"), "0030=101,,02-002c");
+
+    ASSERT_EQ(all_lcd('0'), 0);
+    ASSERT_EQ(column(0, usr_row::value, usr_row::value_len), "001");
+    std::memcpy(lcd_all[0].data() + usr_row::value, "002", 3);
+    EXPECT_EQ(send_lcd('0'), 0);
+    EXPECT_EQ(get("*0030101#01#"), "0030=101,,01-002c");
+    EXPECT_EQ(get("*0030101#02#"), "0030=101,,02-000c");
+    cmd_list_folder_set({});
 }
 
 TEST(TextRowBuffers, RowsNeverWrittenAreEmpty) {

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string_view>
 
+#include "datastore/factory_defaults.h"
 #include "datastore/model_size.h"
 #include "engine/key_next.h"
 #include "engine/model.h"
 #include "engine/prog_table.h"
-#include "image/block_list.h"
 #include "tests/support/programme_sweep.h"
 #include "tests/support/sweep_tables.h"
 
@@ -229,10 +229,8 @@ std::string data_end(std::uint8_t size) { return size == 0 ? "9544" : "9643"; }
 }  // namespace
 
 void command_lists_image(std::uint8_t model_size) {
-    // The reset image of the size; until the factory reset exists, the
-    // cleared image.
     set_io_syssize(model_size);
-    for (std::uint8_t g = 0; g < 3; ++g) data_group_clear(g);
+    Crstprc();
 }
 
 bool number_listed(std::string_view number, std::string_view list) {
@@ -287,8 +285,8 @@ std::vector<ModeList> command_lists_make() {
         }
         return number;
     };
-    std::stable_sort(programmes.begin(), programmes.end(),
-                     [&](const Programme& x, const Programme& y) { return key(x.number) < key(y.number); });
+    std::sort(programmes.begin(), programmes.end(),
+              [&](const Programme& x, const Programme& y) { return key(x.number) < key(y.number); });
 
     Counts counts;
     const std::uint8_t size = current_size();

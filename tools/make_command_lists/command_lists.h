@@ -27,7 +27,8 @@ struct ModeList {
     std::vector<CommandPair> commands;
 };
 
-// Puts the image into the state the lists are made from, for a model size.
+// Puts the image into the state the lists are made from: the factory image
+// of a model size.
 void command_lists_image(std::uint8_t model_size);
 
 // The 26 lists of the current image, modes '0' to 'I'.
