@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/codes.h"
+#include "engine/display.h"
 #include "engine/ports.h"
 #include "engine/ports_conv.h"
 #include "engine/term.h"
@@ -271,3 +273,18 @@ std::uint8_t get_port_class(std::uint16_t port) {
 }
 
 std::uint8_t get_port_class_b(std::uint16_t port) { return get_port_class(port); }
+
+std::uint8_t key_func_class(std::uint16_t code, std::uint8_t first) {
+    if (code == 176) return 240;
+    if (code >= 145 && code <= 159) return static_cast<std::uint8_t>(code + 96);
+    if ((code == 0 || code == 65535) && first == 0xA5) return 1;
+    return 0;
+}
+
+std::uint8_t get_key_func_code(std::uint8_t row, std::uint8_t col) {
+    if (lcd_cur == nullptr || row < 1 || row > lcd_rows || col < 1 || col + 3u > lcd_cols) return 0;
+    const std::uint8_t* c = &lcd_cur->rows[row - 1][col - 1];
+    const std::uint16_t code = dial4_lookup_a(static_cast<char>(c[0]), static_cast<char>(c[1]),
+                                              static_cast<char>(c[2]), static_cast<char>(c[3]));
+    return key_func_class(code, c[0]);
+}

@@ -107,3 +107,13 @@ std::uint8_t is_ext_type_c(std::uint16_t port);
 // Low three bits of byte 8(p - 1) + 4 of net_h195, ports 1..640.
 std::uint8_t get_port_class(std::uint16_t port);
 std::uint8_t get_port_class_b(std::uint16_t port);
+
+// The key classifier of the screens: the four characters at columns col ..
+// col + 3 of the row (1..6) of the open display record (lcd_cur), through
+// dial4_lookup_a: code 176 gives 240, 145..159 give code + 96, no match (0
+// or 65535) with 0xA5 in column col gives 1, anything else 0. 0 before a
+// record is open or when the four columns leave the row.
+std::uint8_t get_key_func_code(std::uint8_t row, std::uint8_t col);
+// The class of a lookup result: the rule above, with first the character in
+// column col.
+std::uint8_t key_func_class(std::uint16_t code, std::uint8_t first);

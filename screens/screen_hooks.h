@@ -23,6 +23,32 @@ struct SCREEN_HOOKS {
     SCREEN_SEND term_send_msg;
     SCREEN_SEND term_send_msg_b;
     SCREEN_SEND hook_nop_c;
+    // The screen flag (also an item index). The engine answers false.
+    bool (*hook_ret_false)();
+    // The tenant (0..48) of a terminal, 255 none. The engine answers 255.
+    std::uint8_t (*hook_ret_ff)(std::uint16_t terminal);
+    // The paging availability test (called with 32768). The engine answers
+    // false.
+    bool (*hook_false_04)(std::uint16_t value);
+    // The paging source query: the source terminal for the zone mask, 0
+    // none; sets the flags when source a or b must be released first. The
+    // engine answers 0 and sets no flag.
+    std::uint16_t (*hook_ret0_01)(std::uint8_t zones, bool* release_a, bool* release_b);
+    // The channel query of a page to one extension (called with 4); 0 none.
+    // The engine answers 0.
+    std::uint16_t (*hook_ret0_08)(std::uint8_t kind);
+    // The extension check of a page (240, extension, 0). The engine answers
+    // false.
+    bool (*hook_false_01)(std::uint8_t kind, std::uint16_t extension, std::uint8_t flag);
+    // The unit presence test of the tenant line report. The engine answers
+    // false.
+    bool (*hook_false_06)(std::uint8_t tenant);
+    // The mode query of the tenant line report. The engine answers 2.
+    std::uint8_t (*hook_ret2_41)();
+    // The version value of the version line. The engine answers 0.
+    std::uint16_t (*hook_ret0_07)();
+    // The key classifier of four display characters from (row, col).
+    std::uint8_t (*get_key_func_code)(std::uint8_t row, std::uint8_t col);
 };
 
 // The table of the engine's own operations.

@@ -135,6 +135,15 @@ bool port_clash(std::uint8_t variant, const PortTarget& t, std::uint16_t v) {
     }
 }
 
+}  // namespace
+
+bool service_port_clash(std::uint16_t v) {
+    return v != 0 && equals_any(v, {unit_protocol_port, bf_get_u16(net_h195 + terminal_ctl_at), bf_get_u16(sys_h016),
+                                    bf_get_u16(sys_opt_g + 48), bf_get_u16(sys_p9457)});
+}
+
+namespace {
+
 // ---- slot 199 ----
 
 // Accepted slot numbers of an IP board (programme 9452).

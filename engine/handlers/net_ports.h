@@ -16,6 +16,11 @@
 // The port of the main-unit protocol, which no service port may take.
 inline constexpr std::uint16_t unit_protocol_port = 9000;
 
+// True when v (not 0) is the port of the main-unit protocol or the port of
+// programme 9402, 9406, 9484 or 9457: the ports that the service port of
+// the network-service block may not take.
+bool service_port_clash(std::uint16_t v);
+
 // Port field of the command text of the IP terminals: the linear index
 // 57..228 of the port at pos; 65535 for '000', an invalid field or any
 // index outside 57..228.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datastore/directory.h"
 #include "datastore/text_rows.h"
 #include "engine/prog_table.h"
 #include "tests/engine/handlers/image_snapshot.h"
@@ -262,6 +263,24 @@ constexpr AfterSplit after_splits[] = {
     {22, "9322", all_sizes},  {23, "9419", 4},          {24, "9540", all_sizes},
 };
 
+// The engine's port fields take the ports of the ordinary model on the small
+// one too; the lists run over the ports the model has: 642 (every port,
+// outermost) names exactly the ports of the model's directory.
+TEST_P(CommandLists, PortFieldsRunOverTheModelsPorts) {
+    std::set<int> listed;
+    for (const CMD_RECORD& r : cmd_list_read(cmd_list_folder() / cmd_list_name(false, 'A', cmd_size_letter()))) {
+        const std::string keys(reinterpret_cast<const char*>(r.data()), 8);
+        if (keys.starts_with("*642")) listed.insert(std::stoi(keys.substr(4, 3)));
+    }
+    std::set<int> ports;
+    for (int p = 101; p <= 999; ++p)
+        if (icm_no_check_b(p) == 0) ports.insert(p);
+    EXPECT_EQ(listed, ports);
+    if (GetParam() == 0) {
+        EXPECT_EQ(listed.size(), 62u);  // 101-112, 117-120, 125-128, 133-134, 501-520, 801-820
+    }
+}
+
 TEST_P(CommandLists, TransferFileSplitsFallOnRowsOfTheirLists) {
     struct Row {
         std::uint32_t mode;
@@ -387,15 +406,25 @@ std::string outermost_field(std::size_t row) {
 //   the list ends short;
 // - list 'H': 9535 and 9541 have more rows, so the later ranges start inside
 //   9541's members.
-// The small model's lists are those of the large model without board B: its
-// GETs answer at the ports of the larger model.
+// On the small model the port fields run only over the model's ports; the
+// lists '4' up to 878, '5' to ';', '=', '>', '@', 'D' and 'H' fill their
+// totals. Open there:
+// - lists '0' and '1', '2', '3', '<', '?', 'B', 'C', 'E', 'F', 'G': one to six
+//   pages more than their totals. Fields other than ports still run as on
+//   the ordinary model: line fields not stepped as lines (0026, 0099, 0300,
+//   0600 to 0603, 100 to 102, 112, 120, 145, 169, 9302 and others take 48
+//   lines) and fields the engine does not bound by model (714 takes 49 x 49
+//   rows); cutting every field of 48 values to 8 makes list '?' 7 pages
+//   short, so not all of them are lines;
+// - list '4' from 286 on, as above;
+// - list 'A': four pages short, as on the other sizes (616 has no rows).
 const std::map<std::uint8_t, std::set<std::size_t>> open_differences = {
+    {0, {0, 1, 2, 5, 13, 16, 18, 19, 20, 22, 23, 24}},
     {1, {0, 1, 5, 6, 36, 37, 38, 39, 40, 45, 46, 48, 49, 50, 51}},
     {2, {0, 1, 8, 9, 45, 46, 47, 48, 49, 54, 55, 58, 59, 60}},
 };
 
 TEST_P(CommandLists, PrintCategoriesFillTheirPageTotals) {
-    if (GetParam() == 0) GTEST_SKIP() << "the small model's GETs answer at the ports of the larger model";
     std::set<std::size_t> differing;
     std::uint32_t rendered = 0;
     auto render = [&](std::uint32_t mode) {

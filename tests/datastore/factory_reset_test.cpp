@@ -152,9 +152,12 @@ TEST_P(FactoryReset, TwoResetsGiveTheSameImage) {
         const std::vector<std::uint8_t>& before = first[i++];
         if (a.data == term_chan || a.data == term_line || a.data == mem_regs || a.data == mem_area4 ||
             a.data == print_opt || a.data == slot_kind_tbl || a.data == slot_sub_a_tbl ||
-            a.data == slot_sub_b_tbl || a.data == slot_sub_c_tbl || a.data == slot_state_tbl || a.data == sys_opt_n ||
-            a.data == entry_fields)
-            continue;  // emulator and display state that the reset does not own
+            a.data == slot_sub_b_tbl || a.data == slot_sub_c_tbl || a.data == slot_state_tbl || a.data == sys_opt_n)
+            continue;  // emulator state that the reset does not own
+        if (a.data == entry_fields || a.data == pbook_lock || a.data == term_importing)
+            continue;  // state of the screens and of one field import, not of the image
+        if (a.data == install_date || a.data == dial_entries)
+            continue;  // loose arrays of the screens, outside the block lists the reset clears
         if (a.data == term_rec) {
             // The records of terminals 419..648 lie beyond the cleared part.
             EXPECT_EQ(std::memcmp(a.data, before.data(), 40960), 0) << a.name;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "engine/display.h"
 #include "engine/term.h"
 #include "image/image.h"
 #include "tests/support/image_fixture.h"
@@ -243,5 +244,54 @@ TEST_P(ScreenQueryTest, LineClearAndWorkBytes) {
 }
 
 VQ_ALL_MODEL_SIZES(ScreenQueryTest);
+
+}  // namespace
+
+namespace {
+
+// The key classifier reads the open display record of the screens.
+class KeyFuncCodeTest : public ImageTest {
+protected:
+    void SetUp() override {
+        ImageTest::SetUp();
+        lcd_cur = reinterpret_cast<T_LCD_REC*>(term_b0_620);
+        std::memset(lcd_cur->rows, ' ', sizeof lcd_cur->rows);
+    }
+    void TearDown() override { lcd_cur = nullptr; }
+    static void put(std::uint8_t row, std::uint8_t col, const char* text) {
+        std::memcpy(&lcd_cur->rows[row - 1][col - 1], text, std::strlen(text));
+    }
+};
+
+TEST_F(KeyFuncCodeTest, ClassOfTheLookup) {
+    struct Case {
+        std::uint16_t code;
+        std::uint8_t first;
+        std::uint8_t want;
+    };
+    const Case cases[] = {
+        {176, '1', 240}, {145, '1', 241}, {159, '1', 255}, {144, '1', 0}, {160, '1', 0},
+        {0, 0xA5, 1},    {65535, 0xA5, 1}, {0, '1', 0},    {65535, '1', 0}, {2005, 0xA5, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(key_func_class(c.code, c.first), c.want) << c.code << " " << int(c.first);
+}
+
+TEST_F(KeyFuncCodeTest, ReadsFourColumnsFromTheColumn) {
+    sys_p0080[0] = 0;
+    ext_h044[2 * 5] = 0x10;  // feature number "1": function code 2005, not a key code
+    put(2, 6, "1   ");
+    EXPECT_EQ(get_key_func_code(2, 6), 0);
+    put(2, 6, "\xA5\xA5\xA5\xA5");  // nothing typed: no match with 0xA5 first
+    EXPECT_EQ(get_key_func_code(2, 6), 1);
+    EXPECT_EQ(get_key_func_code(2, 5), 0);  // the blank before it
+    // Columns past 20, rows outside 1..6 and no open record answer 0.
+    put(2, 17, "\xA5\xA5\xA5\xA5");
+    EXPECT_EQ(get_key_func_code(2, 17), 1);
+    EXPECT_EQ(get_key_func_code(2, 18), 0);
+    EXPECT_EQ(get_key_func_code(0, 6), 0);
+    EXPECT_EQ(get_key_func_code(7, 6), 0);
+    lcd_cur = nullptr;
+    EXPECT_EQ(get_key_func_code(2, 6), 0);
+}
 
 }  // namespace

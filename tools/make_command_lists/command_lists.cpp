@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "datastore/directory.h"
 #include "datastore/factory_defaults.h"
 #include "datastore/model_size.h"
 #include "engine/key_next.h"
@@ -62,6 +63,17 @@ const SweepException* set_exception(std::string_view number) {
 // The step function that counts the model's trunk lines (S 1..48, L 1..96):
 // on the small model the lines end at 8.
 constexpr std::uint8_t step_lines = 37;
+
+// The step functions that run over port numbers (101..). The engine's port
+// fields know only the ordinary and the large configuration, so on the small
+// model they also take the ports that only the ordinary model has; its lists
+// keep the ports the small model has (those with a directory entry).
+constexpr std::uint8_t step_ports[] = {24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 52, 67, 68};
+constexpr long first_port = 101;
+
+void keep_model_ports(std::vector<long>& values) {
+    std::erase_if(values, [](long v) { return v >= first_port && icm_no_check_b(static_cast<int>(v)) != 0; });
+}
 
 int to_int(std::string_view s) {
     int v = 0;
@@ -172,6 +184,8 @@ void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::u
         if (step != 0 && step < next_step_count && next_step_table[step] != nullptr) {
             values[k] = step_values(step, widths[k], dial);
             if (step == step_lines && values[k].size() > model_lines[size]) values[k].resize(model_lines[size]);
+            if (size == 0 && std::find(std::begin(step_ports), std::end(step_ports), step) != std::end(step_ports))
+                keep_model_ports(values[k]);
         } else {
             long limit = 1;
             for (std::uint8_t i = 0; i < widths[k]; ++i) limit *= 10;
