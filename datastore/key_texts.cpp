@@ -51,7 +51,6 @@ constexpr int pbook_entries = 10000;
 constexpr std::uint8_t use_my_phone_book = 99;
 constexpr std::uint8_t class_fixed_keys = 3;
 constexpr std::uint8_t kind_pbook = 0xC0;
-constexpr std::uint8_t kind_locked = 255;
 constexpr std::uint16_t code_changed = 65535;
 
 static_assert(image_rec::key_lock_i92 == 4 * i92_keys && image_count::key_lock_i92 >= key_ports);
@@ -516,23 +515,29 @@ bool key_text_conv(const char* text, char* disp, char* value) {
         locked = *i14_lock(p, m - '0', *k) == 1;
     }
 
-    Rendered r;
-    bool changed = false;
-    if (locked) {
-        kind = kind_locked;
-        r.put(text_locked);
-    } else {
+    if (!locked) {
         if (t.i92 && port_kind_bits2(p) == class_fixed_keys && kind < kind_pbook) {
             kind = key_kind_default;
             code = 0;
         }
-        if (kind >= kind_pbook) {
-            code = static_cast<std::uint16_t>((kind & 0x3F) << 8 | (code & 0xFF));
-            kind = 11;
-        }
-        changed = render_display(kind, code, r);
-        if (!changed) render_value(t.i92, kind, code, r, value);
+        return key_kind_text(t.i92, kind, code, disp, value);
     }
+    std::memset(disp, ' ', disp_width);
+    std::memcpy(disp, text_locked, sizeof text_locked - 1);
+    disp[disp_width] = 'c';
+    disp[disp_width + 1] = 0;
+    return false;
+}
+
+bool key_kind_text(bool i92, std::uint8_t kind, std::uint16_t code, char* disp, char* value) {
+    value[0] = 0;
+    if (kind >= kind_pbook) {
+        code = static_cast<std::uint16_t>((kind & 0x3F) << 8 | (code & 0xFF));
+        kind = 11;
+    }
+    Rendered r;
+    const bool changed = render_display(kind, code, r);
+    if (!changed) render_value(i92, kind, code, r, value);
     std::memset(disp, ' ', disp_width);
     std::memcpy(disp, r.disp, r.len);
     disp[disp_width] = 'c';

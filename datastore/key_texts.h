@@ -18,6 +18,7 @@
 // digits, all in hexadecimal.
 
 #include <cstddef>
+#include <cstdint>
 
 // Applies a text as exec_icmd(text, 0); always 0.
 int SetiComm(const char* text);
@@ -41,3 +42,9 @@ inline constexpr std::size_t key_value_size = 8;
 // a key shown as "変更あり" (a class key without a fixed assignment); false
 // also for an invalid port or key (display and value empty).
 bool key_text_conv(const char* text, char* disp, char* value);
+
+// The display text and value of an unlocked key of this kind and code, as
+// key_text_conv renders them (a kind with both top bits set is a phone-book
+// key, shown as kind 11 with its entry). True only for "変更あり" (the code
+// 65535), which has no value.
+bool key_kind_text(bool i92, std::uint8_t kind, std::uint16_t code, char* disp, char* value);

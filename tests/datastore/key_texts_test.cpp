@@ -12,6 +12,7 @@
 #include "datastore/command_driver.h"
 #include "engine/sysquery_dial.h"
 #include "image/image.h"
+#include "tests/datastore/key_tables.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
@@ -39,14 +40,6 @@ int i14_lock(int k = key, int m = table) { return key_lock_i14[128 * (port - 1) 
 
 std::string i92(const std::string& value) { return "i92=101#05-" + value; }
 std::string i14(const std::string& value) { return "i14=101#05-3n" + value; }
-
-std::vector<std::uint8_t> key_tables() {
-    std::vector<std::uint8_t> all(keyset_buttons, keyset_buttons + image_size::keyset_buttons);
-    all.insert(all.end(), keyset_p0034, keyset_p0034 + image_size::keyset_p0034);
-    all.insert(all.end(), key_lock_i92, key_lock_i92 + image_size::key_lock_i92);
-    all.insert(all.end(), key_lock_i14, key_lock_i14 + image_size::key_lock_i14);
-    return all;
-}
 
 class KeyTexts : public ImageTest {
 protected:
