@@ -172,10 +172,8 @@ std::string page_get_text(std::string_view name) {
     return text;
 }
 
-namespace {
-
 // The values of a displayed reply, or false when it has none.
-bool reply_values(std::string_view reply, page_values& values) {
+bool page_reply_values(std::string_view reply, page_values& values) {
     // The value follows the '=' after the programme number, or the '-'
     // after the address fields when the line shows them.
     std::size_t start = reply.find('=');
@@ -195,12 +193,14 @@ bool reply_values(std::string_view reply, page_values& values) {
     return true;
 }
 
+namespace {
+
 int read_h(std::string_view name, page_walk& walk, bool& failed) {
     const std::string text = page_get_text(name);
     page_values values;
     if (!text.empty()) {
         const char* line = key_input(645, text.c_str());
-        if (line != nullptr && reply_values(key_reply(line), values) &&
+        if (line != nullptr && page_reply_values(key_reply(line), values) &&
             !(values.size() == 1 && ends_in_n_digit(name))) {
             walk.records.push_back(std::move(values));
             return static_cast<int>(walk.records.back().size());

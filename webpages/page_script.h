@@ -101,6 +101,11 @@ int page_value_item(std::string_view name, page_walk& walk);
 // empty when the name would key anything but a GET line of its programme.
 std::string page_get_text(std::string_view name);
 
+// The values of a displayed programme line: after the '=' or the '-' ahead
+// of the first 'c' or 'P', up to the next 'c', split at ','. False when the
+// line shows none.
+bool page_reply_values(std::string_view reply, page_values& values);
+
 // The format arrays of row `row` of fd into walk's output and the row offset
 // into walk; -1 (nothing written) when they do not fit.
 int page_format_arrays(const field_desc& fd, int row, page_walk& walk);
