@@ -322,8 +322,9 @@ int wblock_apply(const PtTable& table, std::string_view name, std::string_view t
             const bool bare = k == 1 && mode <= 1 && term != '@';
             if (!bare && count < pt_max_indices) at[at_count++] = static_cast<std::uint32_t>(k);
             if (at_count > 0 || (w_block && mode == 0)) {
-                if (pt_import_guarded(table, number, at, at_count, value.data(), static_cast<int>(value.size())) >= 0)
-                    ++imported;
+                // An empty value stores nothing and counts as imported.
+                const int r = pt_import_guarded(table, number, at, at_count, value.data(), static_cast<int>(value.size()));
+                if (r > 0 || (r == 0 && value.empty())) ++imported;
             }
             if (term == '@') {
                 ++i;

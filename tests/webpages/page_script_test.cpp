@@ -12,6 +12,7 @@
 #include "datastore/command_driver.h"
 #include "engine/prog_table.h"
 #include "tests/support/image_fixture.h"
+#include "tests/webpages/field_io.h"
 #include "webpages/query_form.h"
 
 namespace {
@@ -91,6 +92,15 @@ TEST_P(PageScriptTest, RowScripts) {
     EXPECT_NE(m.text.find("var arFormat=[\"m018_0000\"];\r\nvar arSeq=[0,0];\r\nvar arParam=[200,299];"),
               std::string::npos);
     EXPECT_EQ(m.text.substr(m.text.size() - 9), "];\r\n//-->");
+}
+
+TEST_P(PageScriptTest, SelectedRowsOfARowDimension) {
+    ASSERT_GT(field_import('w', 25, {205, 2}, "abc"), 0);
+    const Script s = script("22x_04m.js", "205");
+    EXPECT_EQ(s.text, "<!--\r\narVals=[ \"" + field_export('w', 25, {205, 1}) + "\",\"abc\",\"" +
+                          field_export('w', 25, {205, 3}) + "\"];\r\n//-->");
+    // Without a selection a row-selected descriptor ends the item.
+    EXPECT_EQ(script("22x_04m.js").text, "<!--\r\narVals=[];\r\n//-->");
 }
 
 TEST_P(PageScriptTest, ACutScriptIsNeverServed) {

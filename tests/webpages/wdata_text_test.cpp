@@ -93,6 +93,16 @@ TEST_P(WdataTest, SystanAndUnknownBlocksChangeNothing) {
     EXPECT_EQ(first_difference(before), "");
 }
 
+TEST_P(WdataTest, ExtensionListsAreExportedButNotImported) {
+    const std::string text = wdata("m069");
+    EXPECT_EQ(text.substr(0, 17), "<naisen>\r\n101,101") << text;
+    EXPECT_EQ(text.substr(text.size() - 11), "</naisen>\r\n");
+    const auto before = snapshot();
+    EXPECT_EQ(setWdata("naisen", "101,555,x,y\r\n"), 0);
+    EXPECT_EQ(setWdata("m072", "001,555,x,y\r\n"), 0);
+    EXPECT_EQ(first_difference(before), "");
+}
+
 TEST_P(WdataTest, BadInputIsTakenOrSkippedWhole) {
     struct Case {
         const char* text;
