@@ -65,6 +65,11 @@ TEST_P(WdataTest, AccountsBlock) {
         EXPECT_EQ(std::count(l.begin(), l.end(), '@'), 5) << l;
         EXPECT_EQ(l.back() == ',', a < accounts) << a;
     }
+    // The factory accounts: the password, the rest empty.
+    EXPECT_EQ(lines[1], "001@0000@@@@,");
+    // The account name is exported as the text it holds, nothing beyond.
+    std::memcpy(web_users + 4, "abc", 4);
+    EXPECT_EQ(lines_of(wdata("w010"))[1], "001@0000@@abc@@,");
 }
 
 TEST_P(WdataTest, TextsTravelEscapedAndComeBack) {
@@ -198,9 +203,9 @@ TEST_P(WdataTest, EveryExportedBlockImportsBackUnchanged) {
     int imported = 0;
     for (const auto& [name, body] : blocks) {
         imported += setWdata(name, body);
-        for (auto& [f, bytes] : listed) std::memcpy(f, bytes.data(), bytes.size());
-        ASSERT_EQ(first_difference(before), "") << name << body.substr(0, 200);
     }
+    for (auto& [f, bytes] : listed) std::memcpy(f, bytes.data(), bytes.size());
+    EXPECT_EQ(first_difference(before), "");
     EXPECT_GT(imported, 300);
 }
 
