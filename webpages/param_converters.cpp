@@ -301,7 +301,8 @@ std::uint8_t* user_cache(const PtContext& ctx) { return web_user_cache + cache_s
 }  // namespace
 
 int cv_account_name(PtContext& ctx) {
-    if (ctx.mode != pt_import) return 0;
+    // The export is the plain copy of the name.
+    if (ctx.mode != pt_import) return resolving(ctx) ? 0 : 1;
     const auto len = static_cast<std::size_t>(ctx.length);
     if (len == 0 || len > user_name_size) return done(ctx, 0);
     std::uint8_t* entry = user_entry(ctx);

@@ -15,6 +15,7 @@
 #include "tests/support/config_fixture.h"
 #include "tests/support/image_fixture.h"
 #include "tests/webpages/field_io.h"
+#include "tests/webpages/image_snapshot.h"
 #include "webpages/param_converters.h"
 #include "webpages/param_fields.h"
 
@@ -114,25 +115,6 @@ bool is_listed(char letter, std::uint32_t number, const PtIndexList& idx, std::s
         return true;
     }
     return false;
-}
-
-std::vector<std::vector<std::uint8_t>> snapshot() {
-    std::vector<std::vector<std::uint8_t>> s;
-    for (std::uint8_t g = 0; g < 3; ++g)
-        for (const DataBlock& b : data_block_list(g)) s.emplace_back(b.addr, b.addr + b.size);
-    s.emplace_back(pbook_words, pbook_words + image_size::pbook_words);
-    return s;
-}
-
-// The first block and byte where the image differs from the snapshot.
-std::string first_difference(const std::vector<std::vector<std::uint8_t>>& before) {
-    const auto after = snapshot();
-    for (std::size_t k = 0; k < before.size(); ++k)
-        for (std::size_t i = 0; i < before[k].size(); ++i)
-            if (before[k][i] != after[k][i])
-                return "block " + std::to_string(k) + " byte " + std::to_string(i) + ": " +
-                       std::to_string(before[k][i]) + " -> " + std::to_string(after[k][i]);
-    return "";
 }
 
 TEST_P(FactoryRoundTripTest, EveryFieldImportsItsExportUnchanged) {
