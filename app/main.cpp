@@ -14,6 +14,7 @@
 #include "image/dump.h"
 #include "image/image.h"
 #include "platform/paths.h"
+#include "webpages/wdata_text.h"
 
 #ifdef VQ_HAVE_QT
 #include "app/tantou_set_dlg.h"
@@ -48,6 +49,9 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     std::printf("vornap-qv: work folder %s\n", work.c_str());
     const auto data = data_folder();
     std::printf("vornap-qv: data folder %s\n", data.empty() ? "(none)" : data.c_str());
+
+    // The store's settings-text wrappers render and apply through the page codec.
+    wdata_text_install();
 
     for (std::uint8_t group = 0; group < data_group_count; ++group) {
         std::uint64_t bytes = 0;
