@@ -226,7 +226,8 @@ int all_read(std::int32_t kind) {
     const bool header = user_header_present(whole);
     std::string_view body = whole;
     if (header) body.remove_prefix(std::min(whole.size(), user_header_size()));
-    if (body.size() > text_buffer_len) return all_file_bad_data;
+    // The CSV kinds are read through lcd_all.
+    if (kind >= 1 && kind <= 5 && body.size() > text_buffer_len) return all_file_bad_data;
 
     bool fits = false;
     switch (kind) {
