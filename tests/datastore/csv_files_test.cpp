@@ -20,7 +20,9 @@
 #include "datastore/name_lists.h"
 #include "datastore/pbook_store.h"
 #include "datastore/store_records.h"
+#include "datastore/text_rows.h"
 #include "datastore/user_header.h"
+#include "image/image.h"
 #include "platform/cp932.h"
 #include "tests/engine/handlers/image_snapshot.h"
 #include "tests/support/image_fixture.h"
@@ -423,6 +425,56 @@ TEST(CsvCutText, LeadByteRule) {
     EXPECT_EQ(csv_cut_text("ABC", 20), "ABC");
     EXPECT_EQ(csv_cut_text(std::string(19, 'A') + "\x8A\xBF", 20), std::string(19, 'A'));
     EXPECT_EQ(csv_cut_text("\x8A\xBF\x8A\xBF" + std::string(17, 'A'), 20), "\x8A\xBF\x8A\xBF" + std::string(16, 'A'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(CsvFilesTest, SpeedDialLayoutWritesAndReadsRows) {
+    for (USR_ROW& row : lcd_all) row.fill('\0');
+    const auto put = [](std::size_t r, std::size_t at, std::string_view text) {
+        std::memcpy(lcd_all[r].data() + at, text.data(), text.size());
+    };
+    put(0, 0, "0001");
+    put(0, 4, "0312345678");
+    put(0, 28, sjis("山田"));
+    put(0, 49, "\xD4\xCF\xC0\xDE");
+    put(0, 70, "005");
+    put(0, 74, "01");
+    put(0, 77, "3");
+    put(1, 0, "0002");
+    lcd_all[2][0] = ' ';
+    std::string out;
+    ASSERT_EQ(export_sdial_csv(out), 1);
+    const std::string want = csv_column_line(0) + "\r\n0001,0312345678," + sjis("山田") +
+                             ",\xD4\xCF\xC0\xDE,005,01,3\r\n0002,,,,,,\r\n";
+    EXPECT_EQ(out, want);
+    const USR_ROW first = lcd_all[0];
+    for (USR_ROW& row : lcd_all) row.fill(' ');
+    EXPECT_EQ(import_sdial_csv_text(out), 2);
+    EXPECT_EQ(lcd_all[0], first);
+    EXPECT_EQ(lcd_all[2][0], ' ');
+    EXPECT_EQ(import_sdial_csv_text("no header\r\n"), 0);
+}
+
+TEST_P(CsvFilesTest, SpecialNumbersRoundTrip) {
+    // From a cleared image where numbers beginning with '2' have four digits.
+    const auto prepare = [this] {
+        reset_image(GetParam());
+        sys_p0080[1] = 3;
+    };
+    prepare();
+    ASSERT_NE(key_input(1, "*00815002998#"), nullptr);
+    T_ICMNAME_APL before{};
+    ASSERT_EQ(eah_tel_get_ko(0, 500, &before), 1);
+    ASSERT_STREQ(before.ext_no, "2998");
+    ASSERT_EQ(all_file(5), all_file_ok);
+    prepare();
+    ASSERT_EQ(all_read(5), all_file_ok);
+    T_ICMNAME_APL after{};
+    eah_tel_get_ko(0, 500, &after);
+    EXPECT_STREQ(after.ext_no, before.ext_no);
 }
 
 }  // namespace
