@@ -25,21 +25,12 @@
 #include "image/image.h"
 #include "platform/cp932.h"
 #include "tests/engine/handlers/image_snapshot.h"
+#include "tests/datastore/file_bytes.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
 
 std::string sjis(const char* utf8) { return utf8_to_cp932(utf8).text; }
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spit(const std::filesystem::path& p, std::string_view bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 class CsvFilesTest : public FactoryImageSizeTest {
 protected:

@@ -15,20 +15,10 @@
 #include "datastore/text_rows.h"
 #include "image/dump.h"
 #include "tests/engine/handlers/image_snapshot.h"
+#include "tests/datastore/file_bytes.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spit(const std::filesystem::path& p, std::string_view bytes) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string key_text() {
     std::string out;
