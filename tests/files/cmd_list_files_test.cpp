@@ -112,6 +112,11 @@ TEST_P(CmdListFiles, EveryListMakesWellFormedFilesSplitWhereTheUnitExpects) {
         ASSERT_EQ(CDataConvert::ConvCmdtoXML(list, out_, 0), list == 25 && size == 0 ? 0 : 1) << list;
     const std::set<std::string> names = files_in(out_);
     for (const std::string& n : names) expect_well_formed(out_ / n);
+    // The first files, every split of the tables for the size, the two
+    // further files of 9183, the web files and the w025 files: 60, 122 and
+    // 167 by size.
+    const std::size_t file_counts[] = {60, 122, 167};
+    EXPECT_EQ(names.size(), file_counts[size]);
     for (int list = 0; list <= 26; ++list)
         EXPECT_EQ(names.contains(cmd_list_first_file(list, size)), list != 25 || size != 0) << list;
     for (const char* n : {"vorn-9183-1.txt", "vorn-9183-2.txt", "vorn-9183-3.txt", "vorn-9183-4.txt",
