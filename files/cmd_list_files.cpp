@@ -400,6 +400,11 @@ int CDataConvert::ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFi
         if (programme == "0081") out.write("<h0082>\r\n" + Make082ClrCmd() + "</h0082>\r\n");
         std::string block = open_line(programme);
         const std::size_t first = r;
+        // The splits that can fall inside this block.
+        const std::string head = "*" + programme;
+        std::vector<const InBlockSplit*> block_splits;
+        for (const InBlockSplit& s : splits)
+            if (s.prefix.starts_with(head)) block_splits.push_back(&s);
         for (;;) {
             winmsg::PumpMessages(1);
             if (programme == "9183" && !clear9183_done) {
@@ -419,10 +424,10 @@ int CDataConvert::ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFi
             }
             if (last) break;
             const std::string_view command(lcd_all[r].data(), usr_row::command_len);
-            for (const InBlockSplit& s : splits) {
-                if (!command.starts_with(s.prefix)) continue;
+            for (const InBlockSplit* s : block_splits) {
+                if (!command.starts_with(s->prefix)) continue;
                 blocks.put(programme, block + close_line(programme));
-                if (!switch_file(s.file)) return 0;
+                if (!switch_file(s->file)) return 0;
                 block = open_line(programme);
                 break;
             }

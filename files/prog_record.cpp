@@ -109,6 +109,36 @@ void append_clear_records(std::string& out, std::span<const KeyRange> ranges) {
         }
 }
 
+// What the encoder needs to know of a programme, looked up once for a run
+// of rows of the same programme (the writers go through a list block by
+// block).
+struct ProgrammeRules {
+    std::string cmd;
+    const Widening* widening = nullptr;
+    std::array<std::uint32_t, 6> lengths{};
+    bool dial_keys = false, one_dash = false, comma_at = false, comma_after_s = false;
+};
+
+const ProgrammeRules& rules_of(std::string_view cmd) {
+    static ProgrammeRules rules;
+    static bool valid = false;
+    if (valid && rules.cmd == cmd) return rules;
+    rules = ProgrammeRules{};
+    rules.cmd = std::string(cmd);
+    for (const Widening& w : widenings)
+        if (listed(cmd, w.programmes)) {
+            rules.widening = &w;
+            break;
+        }
+    get_datlenmax(rules.cmd.c_str(), rules.lengths);
+    rules.dial_keys = listed(cmd, "0081 9211 9274");
+    rules.one_dash = listed(cmd, "0003 120 121");
+    rules.comma_at = listed(cmd, comma_at_programmes);
+    rules.comma_after_s = listed(cmd, comma_after_s_programmes);
+    valid = true;
+    return rules;
+}
+
 }  // namespace
 
 std::string CDataConvert::Make081ClrCmd() {
@@ -148,11 +178,10 @@ std::string CDataConvert::ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, 
         }
     if (eq < 0) return "--P,";
 
-    for (const Widening& w : widenings) {
-        if (!listed(cmd, w.programmes) || row[w.test] != 'c') continue;
-        if (cmd == "619" && row[26] != '1') continue;
+    const ProgrammeRules& rules = rules_of(cmd);
+    if (rules.widening != nullptr && row[rules.widening->test] == 'c' && (cmd != "619" || row[26] == '1')) {
+        const Widening& w = *rules.widening;
         std::memcpy(row + w.pos, w.text, std::strlen(w.text));
-        break;
     }
 
     std::string rec;
@@ -165,14 +194,13 @@ std::string CDataConvert::ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, 
         rec += xml_crlf;
     }
 
-    std::array<std::uint32_t, 6> lengths{};
-    get_datlenmax(pszComNo, lengths);
+    const std::array<std::uint32_t, 6>& lengths = rules.lengths;
     std::size_t field = 0;
     bool dash_seen = false;
     bool s_appended = false;
     bool first_dash_done = false;
-    const bool dial_keys = listed(cmd, "0081 9211 9274");
-    const bool one_dash = listed(cmd, "0003 120 121");
+    const bool dial_keys = rules.dial_keys;
+    const bool one_dash = rules.one_dash;
 
     for (int i = eq + 1; row[i] != '\0'; ++i) {
         winmsg::PumpMessages(1);
@@ -218,8 +246,8 @@ std::string CDataConvert::ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, 
             ++field;
         } else if (c == ',' && is_digit(next)) {
             if (!s_appended)
-                rec += listed(cmd, comma_at_programmes) ? '@' : '_';
-            else if (listed(cmd, comma_after_s_programmes))
+                rec += rules.comma_at ? '@' : '_';
+            else if (rules.comma_after_s)
                 rec += '_';
         } else if (c == ',') {
             rec += 's';

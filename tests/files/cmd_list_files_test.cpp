@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "datastore/print_queries.h"
 #include "datastore/text_rows.h"
+#include "datastore/user_header.h"
 #include "files/data_convert.h"
 #include "tests/support/image_fixture.h"
 
@@ -221,6 +223,20 @@ TEST_P(CmdListFiles, DataSettingFileFailsWhenAListIsMissing) {
     }
     cmd_list_folder_set(lists);
     EXPECT_EQ(CDataConvert::ConvCmdtoXML_2(out_ / "data.qvd1"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingFileHeader, UserInformationCannotBreakTheElements) {
+    ScopedWorkFolder work;
+    std::memcpy(corp_data, "A&B<C", 6);
+    const std::tm clock = fixed_clock();
+    const std::string header = setting_file_header(clock);
+    std::memset(corp_data, 0, sizeof corp_data);
+    EXPECT_NE(header.find("202612180507,A B C" + std::string(35, ' ') + ","), std::string::npos);
+    EXPECT_EQ(header.find('&'), std::string::npos);
 }
 
 }  // namespace
