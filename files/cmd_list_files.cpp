@@ -204,6 +204,16 @@ bool row_record(std::size_t r, const std::string& programme, std::string& record
     return true;
 }
 
+// Adds the line of a row to the block text; the record of the only row of a
+// block loses its trailing ','.
+void append_row(std::string& block, std::size_t r, const std::string& programme, bool only_row) {
+    std::string record;
+    if (!row_record(r, programme, record)) return;
+    if (only_row && !record.empty() && record.back() == ',') record.pop_back();
+    block += record;
+    block += "\r\n";
+}
+
 std::string open_line(std::string_view programme) { return "<h" + std::string(programme) + ">\r\n"; }
 std::string close_line(std::string_view programme) { return "</h" + std::string(programme) + ">\r\n"; }
 
@@ -416,12 +426,7 @@ int CDataConvert::ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFi
                 block = open_line(programme);
             }
             const bool last = row_blank(r + 1) || row_programme(r + 1, width) != programme;
-            std::string record;
-            if (row_record(r, programme, record)) {
-                if (last && r == first && !record.empty() && record.back() == ',') record.pop_back();
-                block += record;
-                block += "\r\n";
-            }
+            append_row(block, r, programme, last && r == first);
             if (last) break;
             const std::string_view command(lcd_all[r].data(), usr_row::command_len);
             for (const InBlockSplit* s : block_splits) {
@@ -488,8 +493,7 @@ int CDataConvert::ConvCmdtoXML_2(const std::filesystem::path& pszFilePath, const
                 // same programme.
                 bool continued = false;
                 if (last && row_blank(r + 1) && (list == 8 || list == 10 || list == 13)) {
-                    std::string record;
-                    if (row_record(r, programme, record)) block += record + "\r\n";
+                    append_row(block, r, programme, false);
                     ++list;
                     all_lcd(cmd_mode_first + static_cast<std::uint32_t>(list));
                     if (row_blank(0)) return 0;
@@ -497,12 +501,7 @@ int CDataConvert::ConvCmdtoXML_2(const std::filesystem::path& pszFilePath, const
                     continued = true;
                 }
                 if (!continued) {
-                    std::string record;
-                    if (row_record(r, programme, record)) {
-                        if (last && r == first && !record.empty() && record.back() == ',') record.pop_back();
-                        block += record;
-                        block += "\r\n";
-                    }
+                    append_row(block, r, programme, last && r == first);
                     if (last) break;
                     ++r;
                 }
