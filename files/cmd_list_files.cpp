@@ -318,14 +318,17 @@ int write_w025(const std::filesystem::path& folder, std::string_view text, std::
         if (!out.open(folder / files[f])) return 0;
         out.write("<root>\r\n");
         if (f > 0) out.write("<w025>\r\n");
+        // The last file takes the rest of the text, its closing line
+        // included; the others close at their boundary line.
         const bool last_file = f + 1 == files.size();
-        while (next < lines.size()) {
+        bool at_boundary = false;
+        while (next < lines.size() && !at_boundary) {
             const std::string_view line = lines[next++];
             out.write(line);
             out.write("\r\n");
-            if (!last_file && line_ends_w025_file(line, size)) break;
+            at_boundary = !last_file && line_ends_w025_file(line, size);
         }
-        if (size != model_size_s && !last_file) out.write("</w025>\r\n");
+        if (size != model_size_s && at_boundary) out.write("</w025>\r\n");
         out.write("</root>\r\n");
         if (!out.close()) return 0;
     }
