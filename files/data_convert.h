@@ -1,0 +1,86 @@
+#pragma once
+// The converter between the system data and the transfer and setting files.
+//
+// CDataConvert is never instantiated: its operations are static and its
+// state lives for the process. The transfer files are code page 932 text in
+// one folder; each element holds the records of one programme
+// ("<h100>", "101_02@3,", "</h100>") or of one table.
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Line end of the command-list transfer files and of the data setting file.
+inline constexpr std::string_view xml_crlf = "\r\n";
+
+class CDataConvert {
+public:
+    CDataConvert() = delete;
+    virtual ~CDataConvert() = default;
+
+    // ---- process-wide state ----
+
+    // The last programme of a data set: "9544" on the small model, else
+    // "9643"; set by every command-list conversion and command-text read.
+    static std::string m_strLastNo;
+    // Copies of the blocks of 0084, 0085, 280, 323, 9227 and 9481 taken by
+    // the command-list conversion, emitted and emptied with the web files.
+    static std::string m_str084_dl, m_str085_dl, m_str280_dl, m_str323_dl, m_str9227_dl, m_str9481_dl;
+    // Command texts of 0084 and 0085 collected while a data set is read.
+    static std::string m_str084_ul, m_str085_ul;
+    // Digits of the value of the clear records of 0081 (1 to 4), from the
+    // last 0080 record encoded.
+    static int n080;
+    // The web and app setting blocks in the order they are written, ended
+    // by an empty entry.
+    static const char wcom[23][5];
+
+    // Sets m_strLastNo for the current model size.
+    static void SetLastNo();
+
+    // Splits src at every tok: the pieces between them and the rest after the
+    // last one (also when empty). No tok in src: dstarr stays empty and the
+    // result is 0. Returns the number of pieces.
+    static int StringToken(std::vector<std::string>& dstarr, std::string_view src, std::string_view tok);
+
+    // ---- programme records ----
+
+    // 1 when the row (a zero-filled buffer holding the row's first 64
+    // bytes) is to be encoded; 0 for a text of at most 20 characters or a
+    // refused row ("--P" at bytes 16 to 18).
+    static int CheckCmd_1Rec(const char* pszFld, const char* pszComNo);
+    // The record 'key@data,' of one row (buffer as above, at least 128
+    // bytes; a cleared value may be widened in place). May set n080.
+    static std::string ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, int nIndex);
+    // The clear records of programmes 0081 and 0082, one per line.
+    static std::string Make081ClrCmd();
+    static std::string Make082ClrCmd();
+    // The command text of one record of programme strCmdIndex, applied
+    // with SetComm (a text that does not fit SetComm's buffer is not
+    // applied) and returned.
+    static std::string ConvXMLtoCmd_1Rec(std::string_view strCmdIndex, std::string_view ptcFld);
+
+    // ---- command lists ----
+
+    // Writes the transfer files of command list nCmdIndex (0 to 26) into the
+    // folder; blnProgUpd 1 reports progress to the window "ファイル作成中".
+    // 1 done; 0 when a list 0 to 25 renders empty (no file is made), or a
+    // file cannot be created (the files written so far stay).
+    static int ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFilePath, int blnProgUpd);
+    // Writes the data setting file: header, lists 0 to 25 and the trailer
+    // tables. now is the clock of the header (null: the local time).
+    // 1 done; 0 when the file cannot be created or a list before the end of
+    // the data renders empty.
+    static int ConvCmdtoXML_2(const std::filesystem::path& pszFilePath, const std::tm* now = nullptr);
+};
+
+// The header of a setting file: the XML declaration, "<root>", the date
+// element and the user-information element, every line ended by CR LF.
+// '&' and '<' in the user information are written as blanks.
+std::string setting_file_header(const std::tm& now);
+
+// Names of the first transfer file of each command list on a model size.
+std::string cmd_list_first_file(int list, std::uint8_t model_size);

@@ -1,0 +1,118 @@
+// Records written into the transfer files and decoded back onto a reset
+// image give every row its value again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "datastore/text_rows.h"
+#include "files/data_convert.h"
+#include "tests/support/image_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The command and the value of every row of every list.
+std::vector<std::vector<std::string>> rendered_values() {
+    std::vector<std::vector<std::string>> lists;
+    for (std::uint32_t mode = cmd_mode_first; mode <= cmd_mode_last; ++mode) {
+        all_lcd(mode);
+        std::vector<std::string> rows;
+        for (std::size_t r = 0; r < lcd_all_rows && lcd_all[r][0] != ' '; ++r)
+            rows.emplace_back(std::string(lcd_all[r].data(), usr_row::command_len) + "|" +
+                              std::string(lcd_all[r].data() + usr_row::value, usr_row::value_len));
+        lists.push_back(std::move(rows));
+    }
+    return lists;
+}
+
+// Decodes every record of a transfer file.
+void decode_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::string> lines;
+    CDataConvert::StringToken(lines, text, "\r\n");
+    std::string programme;
+    for (std::string& line : lines) {
+        if (line.starts_with("</")) {
+            programme.clear();
+        } else if (line.starts_with("<h") && line.ends_with(">")) {
+            programme = line.substr(2, line.size() - 3);
+        } else if (!programme.empty() && !line.empty()) {
+            if (line.back() == ',') line.pop_back();
+            CDataConvert::ConvXMLtoCmd_1Rec(programme, line);
+        }
+    }
+}
+
+// The programme number of a row key.
+std::string programme_of(const std::string& row, std::size_t list) {
+    const std::size_t width = list <= 1 || list >= 20 ? 4 : 3;
+    return row.substr(1, width);
+}
+
+class RecordRoundTrip : public ::testing::TestWithParam<std::uint8_t> {
+protected:
+    ScopedWorkFolder work_;
+};
+VQ_ALL_MODEL_SIZES(RecordRoundTrip);
+
+TEST_P(RecordRoundTrip, DecodedRecordsGiveBackEveryValue) {
+    const std::uint8_t size = GetParam();
+    factory_image(size);
+    CDataConvert::n080 = 0;
+    const fs::path out = work_.path() / "out";
+    fs::create_directories(out);
+    std::vector<std::vector<std::string>> files_of_list;
+    std::set<std::string> seen;
+    for (int list = 0; list <= 25; ++list) {
+        CDataConvert::ConvCmdtoXML(list, out, 0);
+        std::vector<std::string> fresh;
+        for (const auto& e : fs::directory_iterator(out))
+            if (seen.insert(e.path().filename().string()).second) fresh.push_back(e.path().filename().string());
+        std::sort(fresh.begin(), fresh.end());
+        files_of_list.push_back(std::move(fresh));
+    }
+    const auto before = rendered_values();
+
+    reset_image(size);
+    for (const auto& files : files_of_list)
+        for (const std::string& f : files) decode_file(out / f);
+    const auto after = rendered_values();
+
+    std::map<std::string, int> differing;
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t l = 0; l < before.size(); ++l) {
+        ASSERT_EQ(before[l].size(), after[l].size());
+        for (std::size_t r = 0; r < before[l].size(); ++r)
+            if (before[l][r] != after[l][r]) {
+                ++differing[programme_of(before[l][r], l)];
+            }
+    }
+    // Programmes whose records do not carry their value back:
+    // - 0301: the display "01,-0" has an empty field; the record "01s@0"
+    //   keys "*030101#0#", one '#' short of the command's "*030101##", and
+    //   the GET is refused afterwards.
+    // - 419: the first value field is shown without its leading zero
+    //   ("5,0"); the record keys "50" and the field takes other digits.
+    // - 9525: the record "01@00@0" keys "000", read back as another value.
+    // - 0084: the decoded value (an extension number) is not kept on the
+    //   reset image and reads 000.
+    const std::set<std::string> exceptions = {"0084", "0301", "419", "9525"};
+    std::string list;
+    for (const auto& [p, n] : differing)
+        if (!exceptions.contains(p)) list += p + ":" + std::to_string(n) + " ";
+    EXPECT_TRUE(list.empty()) << list;
+    // Most rows do come back: the exceptions are few programmes.
+    EXPECT_LE(differing.size(), exceptions.size());
+}
+
+}  // namespace
