@@ -1,7 +1,8 @@
 #pragma once
 // The transfer object against the simulated main unit, on the loopback
-// address, with the socket layer's waits shortened (one "second" is 30 ms)
-// and the window calls recorded.
+// address, with the socket layer's waits shortened (one "second" is 150 ms:
+// the unit's key exchange must fit in the first wait even on a loaded machine
+// under the sanitizers) and the window calls recorded.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,9 @@ protected:
 
     void SetUp() override {
         SocketTest::SetUp();
+        SocketWaits w = socket_waits();
+        w.second_ms = 150;
+        set_socket_waits(w);
         reset_image(0);
         FirstSendflg = 0;
         root_ = work_.path() / "root";
