@@ -97,15 +97,19 @@ TEST_P(RecordRoundTrip, DecodedRecordsGiveBackEveryValue) {
                 ++differing[programme_of(before[l][r], l)];
             }
     }
-    // Programmes whose records do not carry their value back:
-    // - 0301: the display "01,-0" has an empty field; the record "01s@0"
-    //   keys "*030101#0#", one '#' short of the command's "*030101##", and
-    //   the GET is refused afterwards.
-    // - 419: the first value field is shown without its leading zero
-    //   ("5,0"); the record keys "50" and the field takes other digits.
-    // - 9525: the record "01@00@0" keys "000", read back as another value.
-    // - 0084: the decoded value (an extension number) is not kept on the
-    //   reset image and reads 000.
+    // Programmes whose rows do not come back, each for a reason outside the
+    // record codec:
+    // - 0301: its SET and GET take only entries up to sys_p0301_count, which
+    //   the factory reset sets to 64 and no programme sets; on the reset
+    //   image the count is 0 and every row is refused.
+    // - 419: its SET takes 1 up to a limit set by programme 418 (bits 7-6 of
+    //   sys_opt_a byte 1213); the factory value 5 lies above the limit the
+    //   factory image gives, so the keyed value is refused.
+    // - 9525: a pair may stand in one entry only, so each SET empties the
+    //   other entries holding it; the factory image holds 00,0 in all 48,
+    //   which keying in turn cannot give back.
+    // - 0084: its value reads back until the records of 710 (the port
+    //   assignment) are decoded later in the set, which clear it.
     const std::set<std::string> exceptions = {"0084", "0301", "419", "9525"};
     std::string list;
     for (const auto& [p, n] : differing)
