@@ -1,9 +1,8 @@
 #include "datastore/pbook_numbers.h"
 
-#include <algorithm>
-#include <array>
 #include <cstring>
 
+#include "datastore/chain_index.h"
 #include "image/dump.h"
 #include "image/image.h"
 
@@ -19,9 +18,7 @@ constexpr std::int32_t none = -1;
 static_assert(image_count::pbook_rows == entries);
 
 struct Places {
-    std::array<std::int32_t, bucket_count> head;  // first place of each chain
-    std::array<std::int32_t, places> next;        // next place of the chain
-    std::array<std::int32_t, places> bucket;      // chain of the place, none when filed nowhere
+    ChainIndex<places, bucket_count> chains;
     bool valid = false;
     std::uint32_t loads = 0;  // data_blocks_loaded() when last built
 };
@@ -50,38 +47,10 @@ std::int32_t bucket_of(const std::uint8_t* packed) {
     return static_cast<std::int32_t>((h ^ (h >> 16)) & (bucket_count - 1));
 }
 
-void unfile(Places& p, std::int32_t place) {
-    const std::int32_t b = p.bucket[place];
-    if (b == none) return;
-    std::int32_t* link = &p.head[b];
-    while (*link != none && *link != place) link = &p.next[*link];
-    if (*link == place) *link = p.next[place];
-    p.next[place] = none;
-    p.bucket[place] = none;
-}
-
-void file(Places& p, std::int32_t place) {
-    const std::int32_t b = bucket_of(number_at(place));
-    if (b == none) return;
-    std::int32_t* link = &p.head[b];
-    while (*link != none && *link < place) link = &p.next[*link];
-    p.next[place] = *link;
-    *link = place;
-    p.bucket[place] = b;
-}
-
 void rebuild(Places& p) {
-    p.head.fill(none);
-    p.next.fill(none);
-    p.bucket.fill(none);
+    p.chains.clear();
     // From the last place down, each at the front of its chain: ascending.
-    for (std::int32_t place = places - 1; place >= 0; --place) {
-        const std::int32_t b = bucket_of(number_at(place));
-        if (b == none) continue;
-        p.next[place] = p.head[b];
-        p.head[b] = place;
-        p.bucket[place] = b;
-    }
+    for (std::int32_t place = places - 1; place >= 0; --place) p.chains.push_front(place, bucket_of(number_at(place)));
     p.valid = true;
     p.loads = data_blocks_loaded();
 }
@@ -99,8 +68,8 @@ void pbook_numbers_update(std::uint16_t entry) {
     Places& p = ready();
     for (std::int32_t k = 0; k < 3; ++k) {
         const std::int32_t place = 3 * entry + k;
-        unfile(p, place);
-        file(p, place);
+        p.chains.unfile(place);
+        p.chains.file(place, bucket_of(number_at(place)));
     }
 }
 
@@ -108,13 +77,13 @@ void pbook_numbers_invalidate() { state().valid = false; }
 
 PbookNumberPlaces::PbookNumberPlaces(const std::uint8_t* packed) {
     const std::int32_t b = bucket_of(packed);
-    at_ = b == none ? none : ready().head[b];
+    at_ = ready().chains.first(b);
 }
 
 bool PbookNumberPlaces::next(std::uint16_t& entry, std::uint8_t& number) {
     if (at_ == none) return false;
     entry = static_cast<std::uint16_t>(at_ / 3);
     number = static_cast<std::uint8_t>(at_ % 3);
-    at_ = state().next[at_];
+    at_ = state().chains.next(at_);
     return true;
 }
