@@ -18,6 +18,7 @@
 #include "files/data_convert.h"
 #include "files/file_text.h"
 #include "files/list_text.h"
+#include "files/wireless_file.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +134,10 @@ std::string wireless_row(int port, const T_WIRELESSNAME_APL& rec) {
 }  // namespace
 
 int CDataConvert::SaveWirelessFile(const fs::path& path, int bCom, int bCsv) {
+    return save_wireless_file(path, bCom, bCsv, sys_Wireless_get);
+}
+
+int save_wireless_file(const fs::path& path, int bCom, int bCsv, WirelessSource source) {
     const bool csv = bCsv == 1;
     const bool transfer = bCom == 1 && !csv;
     FileSeries out(path);
@@ -156,7 +161,7 @@ int CDataConvert::SaveWirelessFile(const fs::path& path, int bCom, int bCsv) {
     bool ok = true;
     for (int port = first_wireless_port; port <= last_wireless_port; ++port) {
         T_WIRELESSNAME_APL rec{};
-        if (sys_Wireless_get(port, &rec) != 0) out.put(wireless_row(port, rec));
+        if (source(port, &rec) != 0) out.put(wireless_row(port, rec));
         // The split follows its port whether that port had a record or not.
         if (next_split >= splits.size() || port != splits[next_split].port) continue;
         const WirelessSplit& s = splits[next_split++];
@@ -267,7 +272,7 @@ int CDataConvert::ConvXMLtoAddInfo(const CXMLNodeList& pNodeList, std::string& p
     if (pNodeList.length() == 0) return 0;
     std::string text = pNodeList.item(0).text();
     if (bFileRd == 1) text = replace_all(text, "\n", "\r\n");
-    copy_name_list(text + "\n</" + std::string(element) + ">", "</" + std::string(element) + ">", pfile);
+    copy_name_list(text, "</" + std::string(element) + ">", pfile);
     pfile += "\r\n";
     return 1;
 }
