@@ -79,13 +79,17 @@ int CDataConvert::ConvAddInfoToXML_2(const fs::path& pfin, const fs::path& pfout
     const auto in = file_bytes(pfin);
     if (!in) return 0;
     std::string out = bComm == 0 ? setting_header_now() : std::string("<root>\r\n");
-    out += "<" + std::string(element) + ">\r\n";
+    out += '<';
+    out += element;
+    out += ">\r\n";
     for (const std::string_view line : intermediate_records(*in, csv_column_line(SetFileType))) {
         if (line.empty() || !digit(line[0])) continue;
         out += without_cr(line);
         out += '\r';
     }
-    out += "</" + std::string(element) + ">\r\n</root>";
+    out += "</";
+    out += element;
+    out += ">\r\n</root>";
     return file_replace(pfout, out) ? 1 : 0;
 }
 
