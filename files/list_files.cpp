@@ -312,12 +312,7 @@ constexpr int wireless_lines = 657;
 int CDataConvert::ReadWirelessFile(const fs::path& path, int bCom, int bCsv) {
     const auto bytes = file_bytes(path);
     if (!bytes) return 0;
-    std::memset(corp_data, ' ', sizeof corp_data);
-    std::memset(name_data, ' ', sizeof name_data);
-    std::memset(tel_data, ' ', sizeof tel_data);
-    std::memset(tel_shigai, ' ', sizeof tel_shigai);
-    std::memset(date_data, ' ', sizeof date_data);
-    std::memset(memo_data, ' ', sizeof memo_data);
+    blank_user_fields();
     if (bCsv == 1) {
         std::string_view rest = *bytes;
         if (user_header_present(rest) && rest.size() >= user_header_len) {

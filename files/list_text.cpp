@@ -21,7 +21,8 @@ std::size_t list_width(int SetFileType) { return SetFileType == 7 ? 24 : 16; }
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-// Fills the user information with blanks, whole arrays.
+}  // namespace
+
 void blank_user_fields() {
     std::memset(corp_data, ' ', sizeof corp_data);
     std::memset(name_data, ' ', sizeof name_data);
@@ -30,6 +31,8 @@ void blank_user_fields() {
     std::memset(date_data, ' ', sizeof date_data);
     std::memset(memo_data, ' ', sizeof memo_data);
 }
+
+namespace {
 
 // Stores one row of a list text; rows whose first field is not four digits
 // are skipped.
