@@ -23,6 +23,7 @@
 #include "files/xml_access.h"
 #include "platform/cp932.h"
 #include "tests/datastore/file_bytes.h"
+#include "tests/files/user_info_guard.h"
 #include "tests/support/image_fixture.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +34,7 @@ std::string sjis(const char* utf8) { return utf8_to_cp932(utf8).text; }
 
 class ListFilesTest : public FactoryImageSizeTest {
 protected:
+    UserInfoGuard user_info_;
     void SetUp() override {
         FactoryImageSizeTest::SetUp();
         path01 = work_.path();

@@ -23,6 +23,7 @@
 #include "files/xml_access.h"
 #include "platform/cp932.h"
 #include "tests/datastore/file_bytes.h"
+#include "tests/files/user_info_guard.h"
 #include "tests/support/image_fixture.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +120,7 @@ std::string snapshot(const fs::path& folder) {
 
 class ListRoundTrip : public FactoryImageSizeTest {
 protected:
+    UserInfoGuard user_info_;
     void SetUp() override {
         FactoryImageSizeTest::SetUp();
         corp_length = 40;

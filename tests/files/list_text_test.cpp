@@ -15,6 +15,7 @@
 #include "files/list_text.h"
 #include "platform/cp932.h"
 #include "tests/datastore/file_bytes.h"
+#include "tests/files/user_info_guard.h"
 #include "tests/support/image_fixture.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,7 @@ void set_number(int SetFileType, int entry, const char* digits) {
 
 class ListTextTest : public ImageTest {
 protected:
+    UserInfoGuard user_info_;
     void SetUp() override {
         ImageTest::SetUp();
         corp_length = 40;

@@ -15,6 +15,7 @@
 #include "files/xml_access.h"
 #include "platform/cp932.h"
 #include "tests/datastore/file_bytes.h"
+#include "tests/files/user_info_guard.h"
 #include "tests/support/image_fixture.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,7 @@ int count_of(const std::string& text, std::string_view what) {
 
 class PbookFilesTest : public FactoryImageSizeTest {
 protected:
+    UserInfoGuard user_info_;
     void SetUp() override {
         FactoryImageSizeTest::SetUp();
         path01 = work_.path();
