@@ -71,6 +71,7 @@ struct WindowHooks {
     bool (*post)(WindowId window, unsigned message, WPARAM wparam, LPARAM lparam);
     int (*pump)(int max);
     int (*message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style);
+    bool (*post_message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style);
 };
 
 // Installs the table (nullptr: none) and returns the one installed before.
@@ -96,6 +97,10 @@ int PumpMessages(int max);
 // Shows a message box (texts CP932) and returns the button pressed; 0 when
 // no window layer is installed.
 int MessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style = MB_OK);
+
+// Queues a message box for the user-interface thread and returns at once,
+// without its answer; false when no window layer is installed. Any thread.
+bool PostMessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style = MB_OK);
 
 // Posts the message to the window titled `title` when it is open; false
 // when it is not.
