@@ -436,7 +436,7 @@ std::string CEasyHttpServer::UrlEncode(std::string_view) { return {}; }
 
 void CEasyHttpServer::SetLockWait(int tries, std::chrono::milliseconds tick) {
     m_nLockTries = std::max(tries, 1);
-    m_lockTick = tick;
+    m_nLockTickMs = tick.count();
 }
 
 std::uint16_t CEasyHttpServer::GetPortNo() const { return m_conf.port; }
@@ -451,10 +451,12 @@ std::string CEasyHttpServer::StartAddress() const {
 // Tries for the lock; gives up after the tries, or at once when the server
 // stops.
 bool CEasyHttpServer::acquire(std::unique_lock<std::timed_mutex>& lock) const {
-    for (int i = 0; i < m_nLockTries; ++i) {
+    const int tries = m_nLockTries.load();
+    const std::chrono::milliseconds tick(m_nLockTickMs.load());
+    for (int i = 0; i < tries; ++i) {
         if (m_bStopping.load()) return false;
         if (lock.try_lock()) return true;
-        if (i + 1 < m_nLockTries) std::this_thread::sleep_for(m_lockTick);
+        if (i + 1 < tries) std::this_thread::sleep_for(tick);
     }
     return false;
 }
@@ -532,9 +534,27 @@ int CEasyHttpServer::StartService() {
     const auto with_body = [this](const httplib::Request& req, httplib::Response& res) {
         CEasyHttpWorker(*this).InitInstance(req, res, std::string_view(req.target).substr(m_sToken.size() + 1));
     };
-    http.Post(R"([\s\S]*)", with_body);
-    http.Put(R"([\s\S]*)", with_body);
-    http.Patch(R"([\s\S]*)", with_body);
+    // The body is read here rather than by the library, which would refuse a
+    // form over 8 KiB; the size limit still applies.
+    const auto read_body = [this](const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& reader) {
+        std::string body;
+        const bool complete = reader([&body](const char* data, std::size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        if (!complete) {
+            if (res.status == -1) res.status = 400;
+            return;
+        }
+        httplib::Request full = req;
+        full.body = std::move(body);
+        CEasyHttpWorker(*this).InitInstance(full, res, std::string_view(full.target).substr(m_sToken.size() + 1));
+    };
+    constexpr const char* any = R"([\s\S]*)";
+    http.Post(any, with_body).Post(any, read_body);
+    http.Put(any, with_body).Put(any, read_body);
+    http.Patch(any, with_body).Patch(any, read_body);
     http.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
         res.set_header("Date", http_date(std::time(nullptr)));
         res.set_header("Server", m_live.server_name);

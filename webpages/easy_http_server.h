@@ -155,8 +155,8 @@ private:
     std::vector<std::pair<std::string, std::string>> m_dynamic;
 
     std::timed_mutex& m_lock;
-    int m_nLockTries = kLockTries;
-    std::chrono::milliseconds m_lockTick = kLockTick;
+    std::atomic<int> m_nLockTries{kLockTries};
+    std::atomic<std::chrono::milliseconds::rep> m_nLockTickMs{kLockTick.count()};
     std::string m_sToken;
     std::atomic<bool> m_bStopping{false};
     std::unique_ptr<httplib::Server> m_http;
