@@ -17,6 +17,7 @@
 #include "datastore/speed_dial.h"
 #include "datastore/store_records.h"
 #include "platform/encode.h"
+#include "platform/net_socket.h"
 #include "platform/random_bytes.h"
 #include "webpages/page_script.h"
 #include "webpages/query_form.h"
@@ -568,21 +569,22 @@ int CEasyHttpServer::StartService() {
     }
     m_live = m_conf;
     m_bStopping = false;
-    auto done = std::make_shared<std::atomic<bool>>(false);
+    m_bListenerDone = false;
     try {
-        m_listener = std::thread([this, done] {
+        m_listener = std::thread([this] {
             m_nService = 1;
             m_http->listen_after_bind();
             m_nService = 0;
-            done->store(true);
+            m_bListenerDone = true;
         });
     } catch (const std::system_error&) {
+        m_bListenerDone = true;
         m_http.reset();
         winmsg::MessageBox(m_hParent, kConnectFailed, kCaptionError, winmsg::MB_OK | winmsg::MB_ICONEXCLAMATION);
         return 0;
     }
     // Return only when the listener runs, so that a stop right away ends it.
-    while (!m_http->is_running() && !done->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!m_http->is_running() && !m_bListenerDone.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_bStarted = true;
     return 1;
 }
@@ -590,7 +592,16 @@ int CEasyHttpServer::StartService() {
 void CEasyHttpServer::StopService() {
     m_bStopping = true;
     m_nService = 0;
-    if (m_http) m_http->stop();
+    if (m_http) {
+        m_http->stop();
+        // The listener ends when every worker has ended. A worker waiting for
+        // a request that is slow to come would hold it for the read time-out:
+        // its connection is ended instead.
+        while (!m_bListenerDone.load()) {
+            netio::shutdown_accepted_reads(m_live.port);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     if (m_listener.joinable()) m_listener.join();
     m_http.reset();
 }

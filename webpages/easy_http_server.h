@@ -159,6 +159,7 @@ private:
     std::atomic<std::chrono::milliseconds::rep> m_nLockTickMs{kLockTick.count()};
     std::string m_sToken;
     std::atomic<bool> m_bStopping{false};
+    std::atomic<bool> m_bListenerDone{true};
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_listener;
 };

@@ -489,6 +489,20 @@ TEST_F(HttpServerTest, ALockedImageAnswersBusyAndAStopEndsTheWaitingWorkers) {
     EXPECT_EQ(first_difference(image), "");
 }
 
+TEST_F(HttpServerTest, AStopEndsConnectionsThatAreStillSendingTheirRequest) {
+    start();
+    const int silent = connect_to(port());
+    const int partial = connect_to(port());
+    ASSERT_EQ(::send(partial, "GET ", 4, MSG_NOSIGNAL), 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // both taken by workers
+    server_.StopService();  // without the read time-out of 20 s
+    char c;
+    EXPECT_EQ(::recv(partial, &c, 1, MSG_DONTWAIT), 0) << "closed by the server";
+    EXPECT_EQ(::recv(silent, &c, 1, MSG_DONTWAIT), 0);
+    ::close(silent);
+    ::close(partial);
+}
+
 TEST(HttpServerPieces, RequestRecordCodecAndDynamicTable) {
     CEasyHttpData d;
     d.SetHeadField(CEasyHttpData::Host, "h");
