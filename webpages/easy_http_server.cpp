@@ -43,8 +43,6 @@ constexpr char kLoopback[] = "127.0.0.1";
 constexpr char kFormType[] = "application/x-www-form-urlencoded";
 constexpr std::size_t kTokenBytes = 16;
 constexpr std::size_t kWorkers = 8;
-// An accepted connection that sends nothing is closed after this long.
-constexpr time_t kIdleSeconds = 5;
 
 // The request headers a worker records, in the order of the request record.
 constexpr const char* kHeadNames[CEasyHttpData::HeadCount] = {
@@ -492,7 +490,8 @@ int CEasyHttpServer::StartService() {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     http.set_keep_alive_max_count(1);
-    http.set_keep_alive_timeout(kIdleSeconds);
+    // The same time-out for the first byte of the request and every later wait.
+    http.set_keep_alive_timeout(kReadTimeout.count());
     http.set_read_timeout(kReadTimeout.count(), 0);
     http.set_payload_max_length(static_cast<std::size_t>(std::max(m_conf.buff_size, 0)));
     const winmsg::WindowId parent = m_hParent;

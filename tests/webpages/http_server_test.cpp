@@ -337,6 +337,11 @@ TEST_F(HttpServerTest, RequestsWithoutTokenOrFromElsewhereAreRefused) {
     EXPECT_EQ(first_difference(image), "");
     EXPECT_EQ(server_.GetPosted(), 0);
 
+    // The token without its closing '/' is sent on to it.
+    Reply bare = exchange(port(), "GET /" + token + " HTTP/1.1\r\nHost: " + host() + "\r\n\r\n");
+    EXPECT_EQ(bare.status, 301);
+    EXPECT_EQ(bare.headers["Location"], base());
+
     // The own origin and "localhost" pass.
     const std::string local = "localhost:" + std::to_string(port());
     EXPECT_EQ(exchange(port(), "GET " + base() + " HTTP/1.1\r\nHost: " + local + "\r\n\r\n").status, 200);
