@@ -39,7 +39,7 @@ int MessageBox(WindowId owner, std::string_view text, std::string_view caption, 
 
 bool PostMessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
     const WindowHooks* h = g_hooks.load();
-    return h ? h->post_message_box(owner, text, caption, style) : false;
+    return h && h->post_message_box ? h->post_message_box(owner, text, caption, style) : false;
 }
 
 bool PostToTitle(std::string_view title, unsigned message, WPARAM wparam, LPARAM lparam) {

@@ -64,14 +64,15 @@ inline constexpr char kComStsTitle[] = "\x83\x66\x81\x5b\x83\x5e\x92\xca\x90\x4d
 inline constexpr char kFileMakeTitle[] = "\x83\x74\x83\x40\x83\x43\x83\x8b\x8d\xec\x90\xac\x92\x86";  // ファイル作成中
 inline constexpr char kLogGetTitle[] = "\x8e\xe5\x91\x95\x92\x75\x83\x8d\x83\x4f\x8e\xe6\x93\xbe\x92\x86";  // 主装置ログ取得中
 
-// What the window layer provides. Every entry must be set.
+// What the window layer provides. Every entry must be set but the last: a
+// table without it drops queued message boxes.
 struct WindowHooks {
     WindowId (*find_window)(std::string_view title);
     LRESULT (*send)(WindowId window, unsigned message, WPARAM wparam, LPARAM lparam);
     bool (*post)(WindowId window, unsigned message, WPARAM wparam, LPARAM lparam);
     int (*pump)(int max);
     int (*message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style);
-    bool (*post_message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style);
+    bool (*post_message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style) = nullptr;
 };
 
 // Installs the table (nullptr: none) and returns the one installed before.

@@ -100,7 +100,6 @@ private:
                 state().boxes.push_back({owner, std::string(text), std::string(caption), style});
                 return winmsg::IDOK;
             },
-            [](winmsg::WindowId, std::string_view, std::string_view, unsigned) { return false; },
         };
         return h;
     }
