@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/backend.h"
+#include "framework/cursor.h"
 #include "framework/message_box.h"
 #include "platform/window_messages.h"
 
@@ -94,6 +95,11 @@ void install_platform_hooks() {
         [](int max) { return fw::PumpMessages(max); },
         [](WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
             return fw::MessageBox(owner, text, caption, style);
+        },
+        [](bool on) {
+            const bool was = fw::IsWaitCursor();
+            fw::SetWaitCursor(on);
+            return was;
         },
         [](WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
             fw::PostMessageBox(owner, text, caption, style);

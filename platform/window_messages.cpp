@@ -42,6 +42,11 @@ bool PostMessageBox(WindowId owner, std::string_view text, std::string_view capt
     return h && h->post_message_box ? h->post_message_box(owner, text, caption, style) : false;
 }
 
+bool SetWaitCursor(bool on) {
+    const WindowHooks* h = g_hooks.load();
+    return h ? h->wait_cursor(on) : false;
+}
+
 bool PostToTitle(std::string_view title, unsigned message, WPARAM wparam, LPARAM lparam) {
     WindowId w = FindWindowByTitle(title);
     return w != 0 && PostMessage(w, message, wparam, lparam);

@@ -72,6 +72,9 @@ struct WindowHooks {
     bool (*post)(WindowId window, unsigned message, WPARAM wparam, LPARAM lparam);
     int (*pump)(int max);
     int (*message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style);
+    // Shows the wait cursor (on) or the arrow; returns whether it was shown.
+    bool (*wait_cursor)(bool on);
+    // Queues a message box without waiting for it.
     bool (*post_message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style) = nullptr;
 };
 
@@ -106,6 +109,22 @@ bool PostMessageBox(WindowId owner, std::string_view text, std::string_view capt
 // Posts the message to the window titled `title` when it is open; false
 // when it is not.
 bool PostToTitle(std::string_view title, unsigned message, WPARAM wparam = 0, LPARAM lparam = 0);
+
+// Shows the wait cursor (on) or the arrow over the program's windows;
+// returns whether the wait cursor was shown. Nothing without a window layer.
+bool SetWaitCursor(bool on);
+
+// Shows the wait cursor for its lifetime, then puts back what was before.
+class WaitCursorScope {
+public:
+    WaitCursorScope() : was_(SetWaitCursor(true)) {}
+    ~WaitCursorScope() { SetWaitCursor(was_); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    bool was_;
+};
 
 // Installs a table for its lifetime and puts the earlier one back.
 class ScopedWindowHooks {

@@ -59,6 +59,7 @@ const winmsg::WindowHooks kHooks{
     },
     [](int) { return 0; },
     [](winmsg::WindowId, std::string_view, std::string_view, unsigned) { return winmsg::IDOK; },
+    [](bool) { return false; },
     [](winmsg::WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
         std::lock_guard l(window_log().mutex);
         window_log().boxes.push_back({owner, std::string(text), std::string(caption), style});
