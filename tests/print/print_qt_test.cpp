@@ -81,6 +81,9 @@ TEST_F(PrintQt, DataSettingsPrintWrittenToAPdfFile) {
     EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 1) << info;
     EXPECT_NE(info.find("842 x 595"), std::string::npos) << info;  // A4 landscape in points
 
+    // The report font, whose text maps back to the same characters.
+    EXPECT_NE(run("pdffonts '" + pdf.string() + "'").find("IPAGothic"), std::string::npos);
+
     // A picture of the page, for a person to look at.
     const auto png = work_folder_.path() / "page";
     run("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + png.string() + "'");
