@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -55,9 +56,15 @@ void BM_DataSettingsPdf_100Pages(benchmark::State& state) {
         wr::WRRClearLayerData(report, 1);
         wr::WROSetText(report, "TitleMain", "TitleMain");
         wr::WROSetText(report, "Date", print_date_text());
-        wr::WROSetText(report, "PageNO", " " + std::to_string(page) + " ");
-        for (int i = 1; i <= print_lines_per_page; ++i)
-            wr::WROSetText(report, "Com" + std::to_string(i), "0301=01-01-" + std::to_string(page * 1000 + i) + "c");
+        char text[48];
+        std::snprintf(text, sizeof text, " %d ", page);
+        wr::WROSetText(report, "PageNO", text);
+        for (int i = 1; i <= print_lines_per_page; ++i) {
+            char slot[8];
+            std::snprintf(slot, sizeof slot, "Com%d", i);
+            std::snprintf(text, sizeof text, "0301=01-01-%dc", page * 1000 + i);
+            wr::WROSetText(report, slot, text);
+        }
         pages.push_back(wr::WRRCurrentPage(report));
     }
     wr::WRExit(work);

@@ -56,6 +56,13 @@ protected:
         qt_app();
         PrintTest::SetUp();
     }
+    // Prints the category of list '4' rows 3395 to 3419 in a mode.
+    void print_category(D& dlg, int mode) {
+        dlg.SetPrintKind(0);
+        ASSERT_TRUE(dlg.Create());
+        dlg.Item(D::IDC_CMB_BUNRUI).SetCurSel(5);
+        ASSERT_EQ(dlg.PrintReport(dlg.GetSafeHwnd(), mode, ""), 1);
+    }
 };
 
 TEST_F(PrintQt, DataSettingsPrintWrittenToAPdfFile) {
@@ -64,10 +71,7 @@ TEST_F(PrintQt, DataSettingsPrintWrittenToAPdfFile) {
     fw::qt::PdfFileOutput file(pdf);
     wr::ScopedOutput use(file);
     D dlg;
-    dlg.SetPrintKind(0);
-    ASSERT_TRUE(dlg.Create());
-    dlg.Item(D::IDC_CMB_BUNRUI).SetCurSel(5);
-    ASSERT_EQ(dlg.PrintReport(dlg.GetSafeHwnd(), 3, ""), 1);
+    print_category(dlg, 3);
     ASSERT_TRUE(std::filesystem::exists(pdf));
 
     const std::string text = run("pdftotext -layout '" + pdf.string() + "' -");
@@ -97,10 +101,7 @@ TEST_F(PrintQt, PreviewWindowIsTitledAndItsCloseBoxReachesTheDialog) {
     fw::qt::QtReportOutput screen;
     wr::ScopedOutput use(screen);
     D dlg;
-    dlg.SetPrintKind(0);
-    ASSERT_TRUE(dlg.Create());
-    dlg.Item(D::IDC_CMB_BUNRUI).SetCurSel(5);
-    ASSERT_EQ(dlg.PrintReport(dlg.GetSafeHwnd(), 1, ""), 1);
+    print_category(dlg, 1);
     ASSERT_EQ(wr::WRVGetStatus(dlg.GetPreview()), wr::WR_STATUS_OPEN);
 
     QDialog* window = nullptr;
