@@ -14,6 +14,7 @@
 #include "datastore/text_rows.h"
 #include "engine/model.h"
 #include "image/image.h"
+#include "platform/window_messages.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ std::string command_row_text(std::string_view row) {
 }
 
 int import_command_rows(std::string_view body) {
+    const winmsg::WaitCursorScope busy;
     if (!command_rows_valid(body)) return 0;
     import_clear_areas();
     for (std::size_t at = 0; at + usr_row_len <= body.size(); at += usr_row_len) {

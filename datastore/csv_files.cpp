@@ -17,6 +17,7 @@
 #include "datastore/store_records.h"
 #include "datastore/text_rows.h"
 #include "platform/cp932.h"
+#include "platform/window_messages.h"
 
 namespace {
 
@@ -313,6 +314,7 @@ std::string_view csv_cut_text(std::string_view text, std::size_t max) {
 // ---- phone book ----
 
 int export_tel_csv(std::string& out) {
+    const winmsg::WaitCursorScope busy;
     out += csv_column_line(1);
     out += "\r\n";
     for (int n = 0; n < pbook_entries; ++n) {
@@ -336,6 +338,7 @@ bool tel_csv_valid(std::string_view text) {
 }
 
 int import_tel_csv_text(std::string_view text) {
+    const winmsg::WaitCursorScope busy;
     const auto lines = tel_lines(text);
     if (lines.empty()) return 0;
     dial_sct(0);
@@ -354,6 +357,7 @@ int import_tel_csv(std::uint32_t length) { return import_tel_csv_text(lcd_text(l
 // ---- directory ----
 
 int export_icm_csv(std::string& out) {
+    const winmsg::WaitCursorScope busy;
     eah_all_get(101, 980);
     out += csv_column_line(5);
     out += "\r\n";
@@ -381,6 +385,7 @@ int export_icm_csv(std::string& out) {
 bool icm_csv_valid(std::string_view text) { return !icm_rows_of(text).empty(); }
 
 int import_icm_csv_text(std::string_view text) {
+    const winmsg::WaitCursorScope busy;
     auto rows = icm_rows_of(text);
     if (rows.empty()) return 0;
     dial_sct(101);
@@ -410,6 +415,7 @@ int import_icm_csv(std::uint32_t length) { return import_icm_csv_text(lcd_text(l
 // ---- name lists ----
 
 int export_name_csv(int kind, std::string& out) {
+    const winmsg::WaitCursorScope busy;
     const NameKind* k = name_kind(kind);
     if (k == nullptr) return 0;
     out += csv_column_line(kind);
@@ -432,6 +438,7 @@ int export_name_csv(int kind, std::string& out) {
 bool name_csv_valid(int kind, std::string_view text) { return !name_rows_of(kind, text).empty(); }
 
 int import_name_csv_text(int kind, std::string_view text) {
+    const winmsg::WaitCursorScope busy;
     for (const NameRow& row : name_rows_of(kind, text)) {
         if (kind == 2) {
             T_CONAME rec{};
@@ -463,6 +470,7 @@ constexpr SdialColumn sdial_columns[] = {{0, 4}, {4, 24}, {28, 20}, {49, 20}, {7
 }  // namespace
 
 int export_sdial_csv(std::string& out) {
+    const winmsg::WaitCursorScope busy;
     out += csv_column_line(0);
     out += "\r\n";
     for (std::size_t r = 0; r < lcd_all_rows; ++r) {
@@ -480,6 +488,7 @@ int export_sdial_csv(std::string& out) {
 }
 
 int import_sdial_csv_text(std::string_view text) {
+    const winmsg::WaitCursorScope busy;
     Lines in(text);
     const auto column = in.next();
     if (!column || *column != csv_column_line(0)) return 0;

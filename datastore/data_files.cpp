@@ -200,6 +200,7 @@ int data_file_name_check(std::string& name) {
 int all_file(std::int32_t kind) {
     const int name = written_name(kind);
     if (!caller_kind(kind) && name < 0) return all_file_ok;
+    const winmsg::WaitCursorScope busy;
     std::string out = user_header_line();
     switch (kind) {
     case 0: write_command_rows(out); break;
@@ -220,6 +221,7 @@ int all_file(std::int32_t kind) {
 int all_read(std::int32_t kind) {
     const int name = read_name(kind);
     if (!caller_kind(kind) && name < 0) return all_file_ok;
+    const winmsg::WaitCursorScope busy;
     const auto data = read_whole(kind_path(kind, name));
     if (!data) return all_file_cannot_open;
     const std::string_view whole = *data;

@@ -8,10 +8,12 @@
 #include "datastore/key_rows.h"
 #include "datastore/text_rows.h"
 #include "image/dump.h"
+#include "platform/window_messages.h"
 
 namespace {
 
 int write_rows(std::string& out, const USR_ROW* rows, std::size_t count, bool mark) {
+    const winmsg::WaitCursorScope busy;
     int written = 0;
     for (std::size_t r = 0; r < count && rows[r][0] != ' '; ++r) {
         USR_ROW row = rows[r];
@@ -66,6 +68,7 @@ bool key_rows_valid(std::string_view body) {
 }
 
 int read_key_rows(std::string_view body, int kind) {
+    const winmsg::WaitCursorScope busy;
     if (kind != key_rows_i92 || !key_rows_valid(body)) return 0;
     const std::size_t n = whole_rows(body);
     for (const auto& [prefix, apply_kind] : {std::pair{"i14=", key_rows_i14}, std::pair{"i92=", key_rows_i92}}) {
@@ -85,6 +88,7 @@ int read_key_rows(std::string_view body, int kind) {
 bool command_rows_valid(std::string_view body) { return whole_rows(body) > 0 && body[0] == '*'; }
 
 int read_command_rows(std::string_view body, std::uint32_t mode) {
+    const winmsg::WaitCursorScope busy;
     const std::size_t n = std::min(whole_rows(body), lcd_all_rows);
     for (std::size_t r = 0; r < n; ++r) {
         row_into(lcd_all[r], row_at(body, r));

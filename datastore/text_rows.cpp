@@ -1,8 +1,8 @@
 #include "datastore/text_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <fstream>
 
 #include "datastore/key_layout.h"
 #include "engine/handlers/key_assign.h"
@@ -12,6 +12,7 @@
 #include "engine/ports_keys.h"
 #include "engine/term.h"
 #include "image/image.h"
+#include "platform/mapped_file.h"
 #include "platform/paths.h"
 
 USR_ROW lcd_all[lcd_all_rows];
@@ -44,12 +45,18 @@ std::filesystem::path& folder_override() {
     return folder;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// The value of each hexadecimal digit, -1 for any other byte.
+constexpr std::array<std::int8_t, 256> hex_values = [] {
+    std::array<std::int8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
+                                         : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
+                                         : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
+                                                                : std::int8_t{-1};
+    return t;
+}();
+
+int hex_digit(char c) { return hex_values[static_cast<std::uint8_t>(c)]; }
 
 // Bytes of a record up to its first 0 byte; `limit` when it has none.
 std::size_t keys_len(const CMD_RECORD& r, std::size_t limit) {
@@ -130,19 +137,30 @@ ModeLists read_mode_lists(std::uint32_t mode) {
 
 }  // namespace
 
-int term_feed_key(std::uint8_t key) {
-    T_TERM_REC* rec = term_rec_of(reply_terminal);
+namespace {
+
+// Keys one key code into terminal 1 without looking at its display.
+void key_into_terminal(std::uint8_t key) {
     std::uint8_t* chan = chan_row();
     wr16(chan + chan_key_terminal, reply_terminal);
     wr16(chan + chan_cur_terminal, reply_terminal);
     wr16(chan + chan_key_code, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(key))));
     term_key_event();
+}
 
-    const auto* bytes = reinterpret_cast<const char*>(rec) + offsetof(T_TERM_REC, prog_line);
+void copy_reply() {
+    const auto* bytes = reinterpret_cast<const char*>(term_rec_of(reply_terminal)) + offsetof(T_TERM_REC, prog_line);
     const std::size_t n = strnlen(bytes, term_reply_len);
     std::memcpy(term_reply_line, bytes, n);
     std::memset(term_reply_line + n, ' ', term_reply_len - n);
+}
 
+}  // namespace
+
+int term_feed_key(std::uint8_t key) {
+    key_into_terminal(key);
+    copy_reply();
+    const std::uint8_t* chan = chan_row();
     const std::uint16_t taken = rd16(chan + chan_key_taken);
     const std::uint16_t result = rd16(chan + chan_key_result);
     if (taken != 1) return 3;
@@ -173,35 +191,24 @@ void cmd_list_folder_set(const std::filesystem::path& folder) { folder_override(
 
 bool cmd_list_parse_line(std::string_view line, CMD_RECORD& out) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
-    std::size_t pos = 0;
-    for (std::size_t i = 0; i < cmd_record_len; ++i) {
-        if (i > 0) {
-            if (pos >= line.size() || line[pos] != ' ') return false;
-            ++pos;
-        }
-        if (pos + 2 > line.size()) return false;
+    // Exactly the record's pairs, one blank between them.
+    if (line.size() != cmd_record_len * 3 - 1) return false;
+    for (std::size_t i = 0, pos = 0; i < cmd_record_len; ++i, pos += 3) {
+        if (i > 0 && line[pos - 1] != ' ') return false;
         const int hi = hex_digit(line[pos]);
         const int lo = hex_digit(line[pos + 1]);
-        if (hi < 0 || lo < 0) return false;
+        if ((hi | lo) < 0) return false;
         out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-        pos += 2;
     }
-    return pos == line.size();
+    return true;
 }
 
 std::vector<CMD_RECORD> cmd_list_read(const std::filesystem::path& file) {
     std::vector<CMD_RECORD> records;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return records;
-    std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return records;
-    text.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(text.data(), size)) return records;
+    const platform::MappedFile mapped(file);
+    if (!mapped.ok()) return records;
 
-    const std::string_view all(text);
+    const std::string_view all = mapped.bytes();
     records.reserve(std::min(all.size() / (cmd_record_len * 3) + 1, cmd_list_max));
     CMD_RECORD r{};
     for (std::size_t pos = 0; pos < all.size() && records.size() < cmd_list_max;) {
@@ -224,10 +231,12 @@ void all_lcd_records(std::span<const CMD_RECORD> reads, std::span<const CMD_RECO
         const CMD_RECORD& read = reads[i];
         const std::size_t n = keys_len(read, usr_row::command_len);
         if (n == usr_row::command_len) continue;  // a command without its end makes no row
+        // Only the display after the last key is shown.
         for (std::size_t k = 0; k < n; ++k) {
-            term_feed_key(read[k]);
+            key_into_terminal(read[k]);
             *row_at(row, usr_row::command + k) = static_cast<char>(read[k]);
         }
+        if (n > 0) copy_reply();
 
         const char* reply = term_reply_line;
         const char* c_mark = static_cast<const char*>(std::memchr(reply, 'c', term_reply_len));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/backend.h"
+#include "framework/cursor.h"
 #include "framework/message_box.h"
 #include "platform/window_messages.h"
 
@@ -82,6 +83,11 @@ void install_platform_hooks() {
         [](int max) { return fw::PumpMessages(max); },
         [](WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
             return fw::MessageBox(owner, text, caption, style);
+        },
+        [](bool on) {
+            const bool was = fw::IsWaitCursor();
+            fw::SetWaitCursor(on);
+            return was;
         },
     };
     winmsg::install_window_hooks(&hooks);

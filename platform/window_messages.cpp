@@ -37,6 +37,11 @@ int MessageBox(WindowId owner, std::string_view text, std::string_view caption, 
     return h ? h->message_box(owner, text, caption, style) : 0;
 }
 
+bool SetWaitCursor(bool on) {
+    const WindowHooks* h = g_hooks.load();
+    return h ? h->wait_cursor(on) : false;
+}
+
 bool PostToTitle(std::string_view title, unsigned message, WPARAM wparam, LPARAM lparam) {
     WindowId w = FindWindowByTitle(title);
     return w != 0 && PostMessage(w, message, wparam, lparam);

@@ -71,6 +71,8 @@ struct WindowHooks {
     bool (*post)(WindowId window, unsigned message, WPARAM wparam, LPARAM lparam);
     int (*pump)(int max);
     int (*message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style);
+    // Shows the wait cursor (on) or the arrow; returns whether it was shown.
+    bool (*wait_cursor)(bool on);
 };
 
 // Installs the table (nullptr: none) and returns the one installed before.
@@ -100,6 +102,22 @@ int MessageBox(WindowId owner, std::string_view text, std::string_view caption, 
 // Posts the message to the window titled `title` when it is open; false
 // when it is not.
 bool PostToTitle(std::string_view title, unsigned message, WPARAM wparam = 0, LPARAM lparam = 0);
+
+// Shows the wait cursor (on) or the arrow over the program's windows;
+// returns whether the wait cursor was shown. Nothing without a window layer.
+bool SetWaitCursor(bool on);
+
+// Shows the wait cursor for its lifetime, then puts back what was before.
+class WaitCursorScope {
+public:
+    WaitCursorScope() : was_(SetWaitCursor(true)) {}
+    ~WaitCursorScope() { SetWaitCursor(was_); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    bool was_;
+};
 
 // Installs a table for its lifetime and puts the earlier one back.
 class ScopedWindowHooks {

@@ -468,4 +468,25 @@ TEST_P(CsvFilesTest, SpecialNumbersRoundTrip) {
     EXPECT_STREQ(after.ext_no, before.ext_no);
 }
 
+TEST_P(CsvFilesTest, SpecialNumbersWithStarAndHashRoundTrip) {
+    // Every first character gives four characters, '*' and '#' included.
+    const auto prepare = [this] {
+        reset_image(GetParam());
+        for (std::uint8_t& d : sys_p0080) d = 3;
+    };
+    prepare();
+    // '*' and '#' are keyed as 'A' and 'B'.
+    ASSERT_NE(key_input(1, "*0081500A123#"), nullptr);
+    ASSERT_NE(key_input(1, "*00815012B3A#"), nullptr);
+    ASSERT_NE(key_input(1, "*0081510AB12#"), nullptr);
+    ASSERT_EQ(all_file(5), all_file_ok);
+    prepare();
+    ASSERT_EQ(all_read(5), all_file_ok);
+    for (const auto& [position, number] : {std::pair{500, "*123"}, {501, "2#3*"}, {510, "*#12"}}) {
+        T_ICMNAME_APL after{};
+        eah_tel_get_ko(0, position, &after);
+        EXPECT_STREQ(after.ext_no, number) << position;
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "datastore/row_files.h"
 #include "datastore/text_rows.h"
 #include "image/dump.h"
+#include "platform/window_messages.h"
 #include "tests/engine/handlers/image_snapshot.h"
 #include "tests/datastore/file_bytes.h"
 #include "tests/support/image_fixture.h"
@@ -124,6 +125,52 @@ TEST_P(RowFilesTest, CommandListFileSendsItsRows) {
     EXPECT_EQ(std::string(lcd_all[1].data(), usr_row::sent_reply), rows.substr(usr_row_len, usr_row::sent_reply));
     spit(path, "not rows");
     EXPECT_EQ(all_read(49), all_file_bad_data);
+}
+
+}  // namespace
+
+namespace {
+
+// A window layer that records whether the wait cursor was shown while rows
+// were pumped, and what it was left at.
+struct CursorRecord {
+    static inline bool wait = false;
+    static inline int pumps_waiting = 0;
+    static inline int pumps_idle = 0;
+    static const winmsg::WindowHooks& hooks() {
+        static const winmsg::WindowHooks h{
+            [](std::string_view) -> winmsg::WindowId { return 0; },
+            [](winmsg::WindowId, unsigned, winmsg::WPARAM, winmsg::LPARAM) -> winmsg::LRESULT { return 0; },
+            [](winmsg::WindowId, unsigned, winmsg::WPARAM, winmsg::LPARAM) { return false; },
+            [](int) {
+                ++(wait ? pumps_waiting : pumps_idle);
+                return 0;
+            },
+            [](winmsg::WindowId, std::string_view, std::string_view, unsigned) { return winmsg::IDOK; },
+            [](bool on) {
+                const bool was = wait;
+                wait = on;
+                return was;
+            },
+        };
+        return h;
+    }
+};
+
+TEST_P(RowFilesTest, LongLoopsShowTheWaitCursorAndPutTheArrowBack) {
+    const winmsg::ScopedWindowHooks use(CursorRecord::hooks());
+    CursorRecord::wait = false;
+    CursorRecord::pumps_waiting = CursorRecord::pumps_idle = 0;
+    ASSERT_EQ(all_file(146), all_file_ok);
+    ASSERT_EQ(all_read(146), all_file_ok);
+    EXPECT_GT(CursorRecord::pumps_waiting, 0);
+    EXPECT_EQ(CursorRecord::pumps_idle, 0);
+    EXPECT_FALSE(CursorRecord::wait);
+
+    // A caller that already shows it keeps it.
+    CursorRecord::wait = true;
+    ASSERT_EQ(all_file(146), all_file_ok);
+    EXPECT_TRUE(CursorRecord::wait);
 }
 
 }  // namespace

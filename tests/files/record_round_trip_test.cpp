@@ -59,17 +59,12 @@ std::string programme_of(const std::string& row, std::size_t list) {
     return row.substr(1, width);
 }
 
-class RecordRoundTrip : public ::testing::TestWithParam<std::uint8_t> {
-protected:
-    ScopedWorkFolder work_;
-};
-VQ_ALL_MODEL_SIZES(RecordRoundTrip);
-
-TEST_P(RecordRoundTrip, DecodedRecordsGiveBackEveryValue) {
-    const std::uint8_t size = GetParam();
+// Writes the factory image of `size`, decodes every record onto a cleared
+// image (`onto_factory` false) or a factory image, and returns the
+// programmes whose rows do not come back, with their counts.
+std::map<std::string, int> round_trip(std::uint8_t size, bool onto_factory, const fs::path& out) {
     factory_image(size);
     CDataConvert::n080 = 0;
-    const fs::path out = work_.path() / "out";
     fs::create_directories(out);
     std::vector<std::vector<std::string>> files_of_list;
     std::set<std::string> seen;
@@ -83,40 +78,56 @@ TEST_P(RecordRoundTrip, DecodedRecordsGiveBackEveryValue) {
     }
     const auto before = rendered_values();
 
-    reset_image(size);
+    if (onto_factory)
+        factory_image(size);
+    else
+        reset_image(size);
     for (const auto& files : files_of_list)
         for (const std::string& f : files) decode_file(out / f);
     const auto after = rendered_values();
 
     std::map<std::string, int> differing;
-    ASSERT_EQ(before.size(), after.size());
-    for (std::size_t l = 0; l < before.size(); ++l) {
-        ASSERT_EQ(before[l].size(), after[l].size());
-        for (std::size_t r = 0; r < before[l].size(); ++r)
-            if (before[l][r] != after[l][r]) {
-                ++differing[programme_of(before[l][r], l)];
-            }
+    EXPECT_EQ(before.size(), after.size());
+    for (std::size_t l = 0; l < before.size() && l < after.size(); ++l) {
+        EXPECT_EQ(before[l].size(), after[l].size());
+        for (std::size_t r = 0; r < before[l].size() && r < after[l].size(); ++r)
+            if (before[l][r] != after[l][r]) ++differing[programme_of(before[l][r], l)];
     }
-    // Programmes whose rows do not come back, each for a reason outside the
-    // record codec:
+    return differing;
+}
+
+std::string listed(const std::map<std::string, int>& differing) {
+    std::string list;
+    for (const auto& [p, n] : differing) list += p + ":" + std::to_string(n) + " ";
+    return list;
+}
+
+class RecordRoundTrip : public ::testing::TestWithParam<std::uint8_t> {
+protected:
+    ScopedWorkFolder work_;
+};
+VQ_ALL_MODEL_SIZES(RecordRoundTrip);
+
+// What a transfer does: the records land on a factory image.
+TEST_P(RecordRoundTrip, DecodedRecordsGiveBackEveryValueOnAFactoryImage) {
+    const auto differing = round_trip(GetParam(), true, work_.path() / "out");
+    EXPECT_TRUE(differing.empty()) << listed(differing);
+}
+
+// The records alone carry the values: decoded onto a cleared image, every
+// row comes back but for programmes that depend on state no record sets.
+TEST_P(RecordRoundTrip, DecodedRecordsGiveBackTheValuesOnAClearedImage) {
+    auto differing = round_trip(GetParam(), false, work_.path() / "out");
     // - 0301: its SET and GET take only entries up to sys_p0301_count, which
-    //   the factory reset sets to 64 and no programme sets; on the reset
+    //   the factory reset sets to 64 and no programme sets; on the cleared
     //   image the count is 0 and every row is refused.
     // - 419: its SET takes 1 up to a limit set by programme 418 (bits 7-6 of
-    //   sys_opt_a byte 1213); the factory value 5 lies above the limit the
-    //   factory image gives, so the keyed value is refused.
-    // - 9525: a pair may stand in one entry only, so each SET empties the
-    //   other entries holding it; the factory image holds 00,0 in all 48,
-    //   which keying in turn cannot give back.
+    //   sys_opt_a byte 1213); the factory value 5 lies above the limit that
+    //   the cleared image gives, so the keyed value is refused.
     // - 0084: its value reads back until the records of 710 (the port
     //   assignment) are decoded later in the set, which clear it.
-    const std::set<std::string> exceptions = {"0084", "0301", "419", "9525"};
-    std::string list;
-    for (const auto& [p, n] : differing)
-        if (!exceptions.contains(p)) list += p + ":" + std::to_string(n) + " ";
-    EXPECT_TRUE(list.empty()) << list;
-    // Most rows do come back: the exceptions are few programmes.
-    EXPECT_LE(differing.size(), exceptions.size());
+    for (const char* p : {"0084", "0301", "419"}) differing.erase(p);
+    EXPECT_TRUE(differing.empty()) << listed(differing);
 }
 
 }  // namespace

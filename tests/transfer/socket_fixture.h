@@ -100,6 +100,7 @@ private:
                 state().boxes.push_back({owner, std::string(text), std::string(caption), style});
                 return winmsg::IDOK;
             },
+            [](bool) { return false; },
         };
         return h;
     }
