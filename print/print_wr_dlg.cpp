@@ -145,9 +145,10 @@ void CPrintWRDlg::PrintMain(int nPrintMode) {
 }
 
 int CPrintWRDlg::PrintReport(fw::WindowId hwndParent, int nPrintMode, std::string_view lpszPrinter) {
-    // Each print reports its own failures: an earlier "already shown" must
-    // not hide them.
+    // Each print reports its own failures: an earlier "already shown" or a
+    // cancelled printer dialog must not hide them.
     m_bPreviewShown = false;
+    m_bDlgCancel = false;
     fw::SetWaitCursor(true);
     WRSetErrorDispMode(0);
 

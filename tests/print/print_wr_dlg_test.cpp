@@ -104,6 +104,14 @@ TEST_F(PrintPipeline, CancelledDialogIsSilentAndCancelledPrintingIsReported) {
     EXPECT_EQ(out_.jobs()[0].pages.size(), 1u);
     EXPECT_FALSE(out_.jobs()[0].committed);
     EXPECT_TRUE(out_.jobs()[0].cancel_window);
+
+    // A cancelled dialog does not silence the failure of a later preview.
+    ui_.clear_record();
+    out_.cancel_printer_dialog();
+    ASSERT_TRUE(ui_.user(dlg_).press(D::IDC_BT_DLG));
+    report_folder_set(work_folder_.path() / "no-templates");
+    ASSERT_TRUE(ui_.user(dlg_).press(D::IDC_BT_PREVIEW));
+    EXPECT_EQ(message_texts(), std::vector<std::string>{"レポートファイルが見つかりません。"});
 }
 
 TEST_F(PrintPipeline, JobSettingsOfTheDefaultPrinter) {
