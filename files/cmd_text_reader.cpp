@@ -124,8 +124,8 @@ bool service_entry(std::string_view line, int& group, int& number, std::string& 
 
 // The tag of a web block opening line "<wNNN>", or empty.
 std::string web_tag(std::string_view line) {
-    if (line.size() < 7 || !line.starts_with("<w") || line[6] != '>') return {};
-    for (std::size_t i = 2; i < 6; ++i)
+    if (line.size() != 6 || !line.starts_with("<w") || line[5] != '>') return {};
+    for (std::size_t i = 2; i < 5; ++i)
         if (!is_digit(line[i])) return {};
     return std::string(line.substr(1, 4));
 }
