@@ -63,6 +63,17 @@ std::string programme_of(const std::string& row, std::size_t list) {
     return row.substr(1, width);
 }
 
+// The rows that differ, counted by programme.
+using RenderedLists = std::vector<std::vector<std::string>>;
+void count_differing(const RenderedLists& before, const RenderedLists& after, std::map<std::string, int>& differing) {
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t l = 0; l < before.size(); ++l) {
+        ASSERT_EQ(before[l].size(), after[l].size());
+        for (std::size_t r = 0; r < before[l].size(); ++r)
+            if (before[l][r] != after[l][r]) ++differing[programme_of(before[l][r], l)];
+    }
+}
+
 class RecordRoundTrip : public ::testing::TestWithParam<std::uint8_t> {
 protected:
     ScopedWorkFolder work_;
@@ -93,14 +104,7 @@ TEST_P(RecordRoundTrip, DecodedRecordsGiveBackEveryValue) {
     const auto after = rendered_values();
 
     std::map<std::string, int> differing;
-    ASSERT_EQ(before.size(), after.size());
-    for (std::size_t l = 0; l < before.size(); ++l) {
-        ASSERT_EQ(before[l].size(), after[l].size());
-        for (std::size_t r = 0; r < before[l].size(); ++r)
-            if (before[l][r] != after[l][r]) {
-                ++differing[programme_of(before[l][r], l)];
-            }
-    }
+    ASSERT_NO_FATAL_FAILURE(count_differing(before, after, differing));
     // Programmes whose rows do not come back, each for a reason outside the
     // record codec:
     // - 0301: its SET and GET take only entries up to sys_p0301_count, which
@@ -182,12 +186,7 @@ TEST_P(DataSettingRoundTrip, LoadedFileGivesBackEveryProgrammeNameAndBlock) {
     const auto after = rendered_values();
 
     std::map<std::string, int> differing;
-    ASSERT_EQ(before.size(), after.size());
-    for (std::size_t l = 0; l < before.size(); ++l) {
-        ASSERT_EQ(before[l].size(), after[l].size());
-        for (std::size_t r = 0; r < before[l].size(); ++r)
-            if (before[l][r] != after[l][r]) ++differing[programme_of(before[l][r], l)];
-    }
+    ASSERT_NO_FATAL_FAILURE(count_differing(before, after, differing));
     // The three of the record round trip above that keying cannot give back.
     const std::set<std::string> exceptions = {"0301", "419", "9525"};
     std::string list;
