@@ -120,9 +120,8 @@ std::string encode_key(char* fld, bool i14, Target target, bool before401) {
 
     std::string key = number;
     if (i14) {
-        if (key.size() == 2) key.insert(1, "0");
-        if (key.size() == 3 && !(target == Target::setting_file && before401))
-            key = key.substr(1, 2) + "_" + key[0];
+        if (key.size() == 2) key = {key[0], '0', key[1]};
+        if (key.size() == 3 && !(target == Target::setting_file && before401)) key = {key[1], key[2], '_', key[0]};
     }
     record += key;
     record += '@';
