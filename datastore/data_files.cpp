@@ -15,10 +15,6 @@
 #include "platform/paths.h"
 #include "platform/window_messages.h"
 
-std::filesystem::path path01;
-std::string pFilename0;
-std::uint8_t corp_length = 40;
-
 namespace {
 
 std::optional<std::tm> header_clock;
