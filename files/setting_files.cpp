@@ -7,6 +7,7 @@
 
 #include "datastore/speed_dial.h"
 #include "datastore/store_records.h"
+#include "files/list_text.h"
 #include "platform/temp_files.h"
 
 namespace {
@@ -99,24 +100,13 @@ SettingFileHead setting_file_head(const std::filesystem::path& file, int kind) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return head;
     head.opened = true;
-    const bool wants_data = kind != 6;
-    bool in_user = false;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (in_user) {
-            if (line == "</USER>") {
-                in_user = false;
-                head.user_block = true;
-                if (!wants_data) break;
-                continue;
-            }
-            head.user_text += line;
-            head.user_text += "\r\n";
-            continue;
-        }
         if (!head.user_block && line == "<USER>") {
-            in_user = true;
+            head.user_text = read_user_block(in);
+            head.user_block = true;
+            if (kind == 6) break;
             continue;
         }
         if (setting_file_data_line(kind, line)) {
@@ -124,8 +114,5 @@ SettingFileHead setting_file_head(const std::filesystem::path& file, int kind) {
             break;
         }
     }
-    if (!head.user_block) head.user_text.clear();
     return head;
 }
-
-std::uint8_t setting_file_corp_length(std::string_view user_text) { return user_text.size() > 192 ? 40 : 24; }

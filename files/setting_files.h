@@ -53,19 +53,16 @@ std::string_view setting_file_intermediate(int kind);
 // "<naisen>", "<m046>", ...) or of kinds 7 and 8 ("<m018>", "<m014>", ...).
 bool setting_file_data_line(int kind, std::string_view line);
 
-// A setting file taken apart line by line up to its data: the user block
-// (its lines joined with CR LF, a CR LF after the last) and whether a data
-// line came after it.
+// A setting file read line by line up to its data. Its first user block
+// ("<USER>" ... "</USER>") sets corp_length and the user information as it
+// is read, and its text is kept (its lines joined with CR LF, a CR LF after
+// the last); then a data line of the kind must follow.
 struct SettingFileHead {
     bool opened = false;
-    bool user_block = false;    // a "<USER>" ... "</USER>" block was read
+    bool user_block = false;
     std::string user_text;
     bool data_follows = false;  // a data line of the kind came after the user block
 };
-// The head of a file of kinds 1 to 5, 7 or 8 (data lines as above), or of
-// kinds 0 and 6 (no data line asked for: the first user block).
+// The head of a file of kinds 0 to 5, 7 or 8; for kind 6 the reading ends
+// after the user block.
 SettingFileHead setting_file_head(const std::filesystem::path& file, int kind);
-
-// The company width a user block implies: 40 when its text is longer than
-// 192 characters, else 24.
-std::uint8_t setting_file_corp_length(std::string_view user_text);
