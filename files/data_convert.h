@@ -33,8 +33,9 @@ public:
     // Copies of the blocks of 0084, 0085, 280, 323, 9227 and 9481 taken by
     // the command-list conversion, emitted and emptied with the web files.
     static std::string m_str084_dl, m_str085_dl, m_str280_dl, m_str323_dl, m_str9227_dl, m_str9481_dl;
-    // Command texts of 0084 and 0085 collected while a data set is read.
-    static std::string m_str084_ul, m_str085_ul;
+    // The whole commands of 0084 and 0085 collected while a data set is
+    // read, replayed one by one after the block of m_strLastNo.
+    static std::vector<std::string> m_str084_ul, m_str085_ul;
     // Digits of the value of the clear records of 0081 (1 to 4), from the
     // last 0080 record encoded.
     static int n080;
