@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// The column line of the list text, CP932.
+const std::string& hatsu_column_line();
+
 // Writes the list of SetFileType (7 restriction, else rejection) at path.
 // 1 done, 0 when the file cannot be written (no message: the callers show
 // it).
