@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "datastore/process_globals.h"
+#include "datastore/store_globals.h"
 
 // path01, pFilename0 (the caller's file of kinds 0..5 and 146) and
-// corp_length are process-wide.
+// corp_length are process-wide (datastore/store_globals.h).
 
 inline constexpr int all_file_ok = 0;
 inline constexpr int all_file_cannot_open = 30;

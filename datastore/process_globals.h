@@ -2,18 +2,18 @@
 // The process-wide state that the dialogs hand to each other: written by one
 // dialog, read by the next, alive as long as the process. Every value is
 // zero (or empty) at process start unless stated; the application object
-// sets the start values of its own.
+// sets the start values of its own. The values that the store itself reads
+// are declared in datastore/store_globals.h, which comes with this header.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "datastore/store_globals.h"
 #include "datastore/user_header.h"
 
 // 1 online (work with a main unit), 0 offline (file creation).
 extern int MODE;
-// Model size: 0 the small model, 1 the large model, 2 the large model with board B.
-extern std::uint8_t Size;
 // Data kind of the running operation: 1 data and button settings, 2
 // phone-book data, 3 outgoing-call restriction numbers, 4 incoming-call
 // rejection numbers, 5 main-unit log.
@@ -49,20 +49,6 @@ extern std::filesystem::path strLogSavePath;
 // Browser chosen at start and browser actually started.
 extern int g_nBrowser;
 extern int g_nIE;
-
-// Width of the company field when a user-information header is read: 40, or
-// 24 for the older layout (a 192-byte header). 40 at start.
-extern std::uint8_t corp_length;
-
-// The folder and the file name of the caller's file of the store's file
-// entry points (all_file, all_read).
-extern std::filesystem::path path01;
-extern std::filesystem::path pFilename0;
-
-// 1 while intermediate text files are written or read for a transfer.
-extern int g_nConv;
-// 1 while a phone-book text from a setting or received file is read.
-extern std::uint8_t g_ULTelData;
 
 // 1 after Cancel of the update progress dialog was pressed.
 extern int updateCancel;

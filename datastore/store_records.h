@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "datastore/process_globals.h"
+#include "datastore/store_globals.h"
 
 // One phone-book entry; the entry number (0..9999) travels beside it.
 struct T_PHONEBOOK_APL {

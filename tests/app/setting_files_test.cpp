@@ -148,7 +148,7 @@ TEST_P(SettingFilesOne, TheUserLineHasItsColumnsAndTheSaveIsRepeatable) {
         if (line[i] == ',') commas.push_back(i);
     EXPECT_EQ(commas, (std::vector<std::size_t>{12, 53, 78, 103, 128, 201}));
     // '&' and '<' of the user information are written as blanks.
-    EXPECT_EQ(line.substr(13, 13), "ACME     Sons>");
+    EXPECT_EQ(line.substr(13, 13), "ACME    Sons>");
 
     save(0, user_ / "data.qvd1");
     EXPECT_TRUE(messages().empty());
