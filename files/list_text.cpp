@@ -3,6 +3,7 @@
 
 #include "files/list_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,7 +41,7 @@ void read_row(int SetFileType, std::string_view line) {
     const int entry = (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
     T_HATSU_KISEI rec{};
     const std::size_t width = list_width(SetFileType);
-    const std::size_t c2 = text.find(',', c1 + 1);
+    const std::size_t c2 = std::min(text.find(',', c1 + 1), text.size());
     std::size_t n = 0;
     for (std::size_t i = c1 + 1; i < c2 && n < width; ++i)
         if (digit(text[i])) rec.tel_no[n++] = text[i];
