@@ -14,12 +14,25 @@
 
 #include "app/file_select_dlg.h"
 #include "datastore/data_files.h"
+#include "datastore/key_rows.h"
 #include "datastore/process_globals.h"
 #include "datastore/store_records.h"
+#include "datastore/text_rows.h"
 #include "files/setting_files.h"
 #include "framework/headless.h"
 #include "framework/text.h"
 #include "tests/support/image_fixture.h"
+
+// The command and value columns of the rendered i92 and i14 key rows.
+inline std::string rendered_keys() {
+    std::string out;
+    for (int list : {key_rows_i92, key_rows_i14}) {
+        usr_lcd(list);
+        for (std::size_t r = 0; r < usr_all_rows && usr_all[r][0] != ' '; ++r)
+            out += std::string(usr_all[r].data(), 16) + "|" + std::string(usr_all[r].data() + 64, 32) + "\n";
+    }
+    return out;
+}
 
 class SettingFilesTest : public ::testing::TestWithParam<std::uint8_t> {
 protected:

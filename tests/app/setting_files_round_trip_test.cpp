@@ -10,12 +10,10 @@
 
 #include "datastore/command_driver.h"
 #include "datastore/directory.h"
-#include "datastore/key_rows.h"
 #include "datastore/key_texts.h"
 #include "datastore/name_lists.h"
 #include "datastore/number_lists.h"
 #include "datastore/pbook_store.h"
-#include "datastore/text_rows.h"
 #include "files/list_text.h"
 #include "platform/cp932.h"
 #include "tests/app/setting_files_fixture.h"
@@ -119,15 +117,6 @@ void change_kind(int kind, std::uint8_t size) {
     }
 }
 
-// The rows of a rendered text kind: command and value columns.
-std::string rendered(int list) {
-    usr_lcd(list);
-    std::string out;
-    for (std::size_t r = 0; r < usr_all_rows && usr_all[r][0] != ' '; ++r)
-        out += std::string(usr_all[r].data(), 16) + "|" + std::string(usr_all[r].data() + 64, 32) + "\n";
-    return out;
-}
-
 // The kind's data as the store gives them.
 std::string kind_data(int kind, const fs::path& folder) {
     path01 = folder;
@@ -139,7 +128,7 @@ std::string kind_data(int kind, const fs::path& folder) {
         all_file(0);
         out = slurp(file);
         break;
-    case 6: out = rendered(key_rows_i92) + rendered(key_rows_i14); break;
+    case 6: out = rendered_keys(); break;
     case 7:
     case 8:
         write_hatsu_list(kind, file);

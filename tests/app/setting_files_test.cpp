@@ -12,6 +12,8 @@
 #include "app/file_select_dlg.h"
 #include "datastore/data_files.h"
 #include "datastore/process_globals.h"
+#include "datastore/key_texts.h"
+#include "datastore/number_lists.h"
 #include "datastore/speed_dial.h"
 #include "tests/app/setting_files_fixture.h"
 #include "tests/datastore/file_bytes.h"
@@ -216,6 +218,51 @@ TEST_P(SettingFilesOne, ADataSetWithoutAUserBlockIsRefused) {
     load(0, user_ / "bare.qvd1");
     EXPECT_EQ(messages(), std::vector<std::string>{kLoadError});
     EXPECT_STREQ(HostName, "0123456789ab");
+}
+
+TEST_P(SettingFilesOne, AListFileThatTheXmlReaderRefusesChangesNothing) {
+    for (int kind : {7, 8}) {
+        T_HATSU_KISEI rec{};
+        std::strcpy(rec.tel_no, "0312345678");
+        if (kind == 7)
+            sys_hatsukisei_set(5, &rec, 1);
+        else
+            sys_kyohi_set(5, &rec, 1);
+        const std::string tag = kind == 7 ? "m018" : "m014";
+        const fs::path file = user_ / ("broken." + std::string(setting_file_ext(kind)));
+        spit(file, head_with_user(user_line(40)) + "<" + tag + ">\r\n0005@0451234,\r\n</" + tag + ">\r\n<unclosed>");
+        const std::string name(corp_data, corp_width);
+        load(kind, file);
+        EXPECT_EQ(messages(), std::vector<std::string>{kLoadError}) << kind;
+        T_HATSU_KISEI got{};
+        if (kind == 7)
+            sys_hatsukisei_get(5, &got, 1);
+        else
+            sys_kyohi_get(5, &got, 1);
+        EXPECT_STREQ(got.tel_no, "0312345678") << kind;
+        EXPECT_EQ(std::string(corp_data, corp_width), name) << kind;
+    }
+}
+
+TEST_P(SettingFilesOne, AButtonFileWithoutAUserElementLoadsItsKeysWithBlankUserFields) {
+    SetiComm("i92_101_05-002");
+    SetiComm("i14_101_01_1nE_5");
+    const std::string keys = rendered_keys();
+    save(6, user_ / "keys.qvd7");
+    std::string bytes = slurp(user_ / "keys.qvd7");
+    const std::size_t from = bytes.find("<USER>");
+    const std::size_t to = bytes.find("</USER>\r\n");
+    ASSERT_NE(to, std::string::npos);
+    bytes.erase(from, to + 9 - from);
+    spit(user_ / "nouser.qvd7", bytes);
+
+    factory_image(0);
+    ASSERT_NE(rendered_keys(), keys);
+    load(6, user_ / "nouser.qvd7");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(rendered_keys(), keys);
+    EXPECT_EQ(corp_data[0], '\0');
+    EXPECT_EQ(memo_data[0], '\0');
 }
 
 }  // namespace
