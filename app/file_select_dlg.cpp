@@ -58,15 +58,6 @@ private:
     std::function<void()> reset_;
 };
 
-void zero_user_information() {
-    std::memset(corp_data, 0, sizeof corp_data);
-    std::memset(name_data, 0, sizeof name_data);
-    std::memset(tel_shigai, 0, sizeof tel_shigai);
-    std::memset(tel_data, 0, sizeof tel_data);
-    std::memset(date_data, 0, sizeof date_data);
-    std::memset(memo_data, 0, sizeof memo_data);
-}
-
 bool write_text(const fs::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -282,17 +273,13 @@ CFileSelectDlg::Outcome CFileSelectDlg::LoadKind(int kind, const fs::path& in, c
     const bool csv = setting_file_is_csv(in);
     if (kind == 7 || kind == 8) return LoadListKind(kind, in, scratch);
 
-    zero_user_information();
+    user_information_fill(0);
     if (kind == 11) return CDataConvert::ReadWirelessFile(in, 0, csv ? 1 : 0) == 1 ? Outcome::Done : Outcome::Failed;
     if (kind >= 1 && kind <= 5) return LoadPhoneBookKind(kind, in, scratch);
 
     if (kind == 0) {
-        const SettingFileHead head = setting_file_head(in, 0);
-        if (!head.opened) {
-            Notice(kNoFile, kError);
-            return Outcome::Reported;
-        }
-        if (!head.data_follows) return Outcome::Failed;
+        SettingFileHead head;
+        if (const auto end = ReadHead(in, 0, head)) return *end;
         CDataConvert::StartDataSetRead();
         const int ok = CDataConvert::ConvXMLtoCmd_Text(in);
         std::memset(HostName, 0, sizeof HostName);
@@ -302,16 +289,25 @@ CFileSelectDlg::Outcome CFileSelectDlg::LoadKind(int kind, const fs::path& in, c
     if (kind == 6) {
         CXMLAccess xml;
         if (xml.LoadFile(in) != 1) return Outcome::Failed;
-        const SettingFileHead head = setting_file_head(in, 6);
-        if (!head.opened) {
-            Notice(kNoFile, kError);
-            return Outcome::Reported;
-        }
+        SettingFileHead head;
+        if (const auto end = ReadHead(in, 6, head)) return *end;
         CDataConvert::ConvXMLtoI92(xml.GetElementsByTagName("i92"), nullptr);
         CDataConvert::ConvXMLtoI14(xml.GetElementsByTagName("i14"), nullptr);
         return Outcome::Done;
     }
     return Outcome::Failed;
+}
+
+std::optional<CFileSelectDlg::Outcome> CFileSelectDlg::ReadHead(const fs::path& in, int kind,
+                                                                SettingFileHead& head) const {
+    head = setting_file_head(in, kind);
+    if (!head.opened) {
+        Notice(kNoFile, kError);
+        return Outcome::Reported;
+    }
+    // A file of the data kinds without a user block before its data is refused.
+    if (kind != 6 && !head.data_follows) return Outcome::Failed;
+    return std::nullopt;
 }
 
 CFileSelectDlg::Outcome CFileSelectDlg::LoadPhoneBookKind(int kind, const fs::path& in, const fs::path& scratch) {
@@ -320,23 +316,16 @@ CFileSelectDlg::Outcome CFileSelectDlg::LoadPhoneBookKind(int kind, const fs::pa
         path01 = in.parent_path();
         pFilename0 = in.filename();
     } else {
-        const SettingFileHead head = setting_file_head(in, kind);
-        if (!head.opened) {
-            Notice(kNoFile, kError);
-            return Outcome::Reported;
-        }
-        if (!head.data_follows) return Outcome::Failed;
+        SettingFileHead head;
+        if (const auto end = ReadHead(in, kind, head)) return *end;
         std::string text = head.user_text;
         int converted = 0;
-        {
-            FlagOn conv(g_nConv);
-            if (kind == 5)
-                converted = CDataConvert::ConvXMLtoTeltan1(in, text, 1);
-            else if (kind == 1)
-                converted = CDataConvert::ConvXMLtoSystan(in, text, 1);
-            else
-                converted = CDataConvert::ConvXMLtoAddInfo(in, text, 1, kind);
-        }
+        if (kind == 5)
+            converted = CDataConvert::ConvXMLtoTeltan1(in, text, 1);
+        else if (kind == 1)
+            converted = CDataConvert::ConvXMLtoSystan(in, text, 1);
+        else
+            converted = CDataConvert::ConvXMLtoAddInfo(in, text, 1, kind);
         if (converted != 1) return Outcome::Failed;
         const std::string name = load_intermediate_name(in);
         if (!write_text(scratch / name, text)) {
@@ -362,7 +351,7 @@ CFileSelectDlg::Outcome CFileSelectDlg::LoadPhoneBookKind(int kind, const fs::pa
 
 CFileSelectDlg::Outcome CFileSelectDlg::LoadListKind(int kind, const fs::path& in, const fs::path& scratch) {
     if (setting_file_is_csv(in)) {
-        zero_user_information();
+        user_information_fill(0);
         corp_length = 40;
         m_strFilePath = in;
         return ReadHatsuDat(0, kind) == 1 ? Outcome::Done : Outcome::Failed;
@@ -370,13 +359,9 @@ CFileSelectDlg::Outcome CFileSelectDlg::LoadListKind(int kind, const fs::path& i
     // A file that the XML reader refuses changes nothing.
     CXMLAccess xml;
     if (xml.LoadFile(in) != 1) return Outcome::Failed;
-    zero_user_information();
-    const SettingFileHead head = setting_file_head(in, kind);
-    if (!head.opened) {
-        Notice(kNoFile, kError);
-        return Outcome::Reported;
-    }
-    if (!head.data_follows) return Outcome::Failed;
+    user_information_fill(0);
+    SettingFileHead head;
+    if (const auto end = ReadHead(in, kind, head)) return *end;
     std::string text = head.user_text;
     CDataConvert::ConvXMLtoHatsu(xml.GetElementsByTagName(kind == 7 ? "m018" : "m014"), text, 1, kind);
     const fs::path intermediate = scratch / load_intermediate_name(in);

@@ -12,6 +12,8 @@
 
 #include "framework/dialog.h"
 
+struct SettingFileHead;
+
 // The folder of the file last chosen for a save or a load.
 extern std::filesystem::path temp_path;
 
@@ -55,6 +57,8 @@ private:
     Outcome LoadKind(int kind, const std::filesystem::path& in, const std::filesystem::path& scratch);
     Outcome LoadPhoneBookKind(int kind, const std::filesystem::path& in, const std::filesystem::path& scratch);
     Outcome LoadListKind(int kind, const std::filesystem::path& in, const std::filesystem::path& scratch);
+    // Reads the head of a loaded file; an outcome when the load ends there.
+    std::optional<Outcome> ReadHead(const std::filesystem::path& in, int kind, SettingFileHead& head) const;
     int Notice(std::string_view utf8_text, std::string_view utf8_caption) const;
     fw::WindowId Owner() const;
 

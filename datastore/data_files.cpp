@@ -129,12 +129,7 @@ bool user_header_present(std::string_view data) {
 std::size_t user_header_size() { return std::size_t{corp_length} + 168; }
 
 void user_header_take(std::string_view data) {
-    std::memset(corp_data, 0, sizeof corp_data);
-    std::memset(name_data, 0, sizeof name_data);
-    std::memset(tel_data, 0, sizeof tel_data);
-    std::memset(date_data, 0, sizeof date_data);
-    std::memset(tel_shigai, 0, sizeof tel_shigai);
-    std::memset(memo_data, 0, sizeof memo_data);
+    user_information_fill(0);
     const std::size_t corp = std::min<std::size_t>(corp_length, corp_width);
     if (data.size() < user_header_size()) return;
     std::size_t at = 13;
