@@ -108,6 +108,15 @@ bool name_entry(std::string_view line, int& number, std::string& name) {
     return true;
 }
 
+// The reader of the lines of a name table into its setter.
+auto names_into(int (*set)(int, const char*)) {
+    return [set](std::string_view l) {
+        int n = 0;
+        std::string name;
+        if (name_entry(l, n, name)) set(n, name.c_str());
+    };
+}
+
 // A service name line "group_number@name,": false when it is not one.
 bool service_entry(std::string_view line, int& group, int& number, std::string& name) {
     const std::size_t sep = line.find('_');
@@ -124,8 +133,8 @@ bool service_entry(std::string_view line, int& group, int& number, std::string& 
 
 // The tag of a web block opening line "<wNNN>", or empty.
 std::string web_tag(std::string_view line) {
-    if (line.size() < 7 || !line.starts_with("<w") || line[6] != '>') return {};
-    for (std::size_t i = 2; i < 6; ++i)
+    if (line.size() != 6 || !line.starts_with("<w") || line[5] != '>') return {};
+    for (std::size_t i = 2; i < 5; ++i)
         if (!is_digit(line[i])) return {};
     return std::string(line.substr(1, 4));
 }
@@ -177,19 +186,9 @@ int CDataConvert::ConvXMLtoCmd_Text(const std::filesystem::path& path) {
             if (!closed) break;
             finish_block(programme);
         } else if (line == "<m092>") {
-            const bool closed = read_table(in, "</m092>", [](std::string_view l) {
-                int n = 0;
-                std::string name;
-                if (name_entry(l, n, name)) SetAnsmsgName(n, name.c_str());
-            });
-            if (!closed) break;
+            if (!read_table(in, "</m092>", names_into(SetAnsmsgName))) break;
         } else if (line == "<m048>") {
-            const bool closed = read_table(in, "</m048>", [](std::string_view l) {
-                int n = 0;
-                std::string name;
-                if (name_entry(l, n, name)) SetTenantName(n, name.c_str());
-            });
-            if (!closed) break;
+            if (!read_table(in, "</m048>", names_into(SetTenantName))) break;
         } else if (line == "<m017>") {
             const bool closed = read_table(in, "</m017>", [](std::string_view l) {
                 int group = 0;

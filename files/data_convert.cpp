@@ -84,3 +84,14 @@ std::string setting_file_header(const std::tm& now) {
     line("</USER>");
     return out;
 }
+
+std::string setting_file_header(const std::tm* now) {
+    std::tm clock{};
+    if (now != nullptr) {
+        clock = *now;
+    } else {
+        const std::time_t t = std::time(nullptr);
+        localtime_r(&t, &clock);
+    }
+    return setting_file_header(clock);
+}

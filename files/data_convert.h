@@ -181,6 +181,8 @@ public:
 // element and the user-information element, every line ended by CR LF.
 // '&' and '<' in the user information are written as blanks.
 std::string setting_file_header(const std::tm& now);
+// The same at the clock now, or at the local time when now is null.
+std::string setting_file_header(const std::tm* now);
 
 // Names of the first transfer file of each command list on a model size.
 std::string cmd_list_first_file(int list, std::uint8_t model_size);

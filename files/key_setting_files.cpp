@@ -359,14 +359,7 @@ int CDataConvert::ConvICmdtoXML(const std::filesystem::path& pszFilePath, const 
 
 int CDataConvert::ConvICmdtoXML_2(const std::filesystem::path& pszFilePath, int bBefore401, int blnProgUpd,
                                   const std::tm* now) {
-    std::tm clock{};
-    if (now != nullptr) {
-        clock = *now;
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &clock);
-    }
-    std::string text = setting_file_header(clock);
+    std::string text = setting_file_header(now);
     int step = 0;
     for (const int kind : {key_rows_i92, key_rows_i14}) {
         post_step(blnProgUpd, step++);
