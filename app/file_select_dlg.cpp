@@ -171,8 +171,10 @@ void CFileSelectDlg::WriteFile() {
     const std::optional<fs::path> chosen = ChooseFile(true);
     if (!chosen) return;
 
+    // A volume that cannot be asked does not stop the save: its write reports
+    // what goes wrong.
     const std::optional<std::uintmax_t> room = setting_file_free_space(temp_path.empty() ? fs::path(".") : temp_path);
-    if (!room || *room < setting_file_space_needed(kind)) {
+    if (room && *room < setting_file_space_needed(kind)) {
         Notice(kNoSpace, kError);
         return;
     }

@@ -14,6 +14,7 @@
 #include "datastore/process_globals.h"
 #include "datastore/key_texts.h"
 #include "datastore/number_lists.h"
+#include "datastore/pbook_store.h"
 #include "datastore/speed_dial.h"
 #include "tests/app/setting_files_fixture.h"
 #include "tests/datastore/file_bytes.h"
@@ -218,6 +219,23 @@ TEST_P(SettingFilesOne, ADataSetWithoutAUserBlockIsRefused) {
     load(0, user_ / "bare.qvd1");
     EXPECT_EQ(messages(), std::vector<std::string>{kLoadError});
     EXPECT_STREQ(HostName, "0123456789ab");
+}
+
+TEST_P(SettingFilesOne, APhoneBookFileWithAnotherKindsDataIsRefusedAndStoresNothing) {
+    T_PHONEBOOK_APL r{};
+    std::strcpy(r.tel_no1, "0312345678");
+    sys_tel_set_use_chk_ko(7, &r, 0);
+    path01 = user_;
+    pFilename0 = "book-before.csv";
+    ASSERT_EQ(all_file(1), all_file_ok);
+    // A start line of the names, but no "<systan>".
+    spit(user_ / "other.qvd2", head_with_user(user_line(40)) + "<m006>\r\n01,Tokyo,\r\n</m006>\r\n</root>");
+    load(1, user_ / "other.qvd2");
+    EXPECT_EQ(messages(), std::vector<std::string>{kLoadError});
+    pFilename0 = "book-after.csv";
+    ASSERT_EQ(all_file(1), all_file_ok);
+    const std::string before = slurp(user_ / "book-before.csv"), after = slurp(user_ / "book-after.csv");
+    EXPECT_TRUE(before.substr(208) == after.substr(208)) << "the phone book changed";
 }
 
 TEST_P(SettingFilesOne, AListFileThatTheXmlReaderRefusesChangesNothing) {
