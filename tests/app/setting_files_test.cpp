@@ -140,6 +140,8 @@ TEST_P(SettingFilesOne, EachMessageInItsCaseWithItsCaptionAndIcon) {
 TEST_P(SettingFilesOne, TheUserLineHasItsColumnsAndTheSaveIsRepeatable) {
     save(0, user_ / "data.qvd1");
     ASSERT_TRUE(messages().empty());
+    EXPECT_GE(ui.wait_cursor_count(), 1);
+    EXPECT_FALSE(ui.wait_cursor());
     const std::string first = slurp(user_ / "data.qvd1");
     const std::size_t at = first.find("<USER>\r\n");
     ASSERT_NE(at, std::string::npos);
