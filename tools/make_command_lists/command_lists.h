@@ -39,6 +39,15 @@ std::vector<ModeList> command_lists_make();
 // programme). For the programmes split over two modes, the first.
 std::uint32_t command_list_mode(const std::string& number, std::uint8_t model_size);
 
+// True when the first address field of a programme is an outside line that
+// its handler bounds at the configuration's lines, without a step function
+// that says so.
+bool outside_line_programme(std::string_view number);
+
+// Keys a read record into terminal 1: true when its GET answers with a
+// value.
+bool command_answers(const std::string& keys);
+
 // True when a list of programme numbers separated by blanks names number.
 bool number_listed(std::string_view number, std::string_view list);
 
