@@ -481,7 +481,7 @@ std::string outermost_field(std::size_t row) {
 
 // Categories that do not yet fill their page totals, by position in the
 // table of their size. Each is open:
-// - lists '0' and '1', '2', 'F', 'G', 'I': more rows than their totals;
+// - lists '0' and '1', '2', 'F', 'G': more rows than their totals;
 // - list '4' from 286 on: 286 answers at every port and circuit;
 // - list 'A': 910 rows before 642 are missing (616 refuses a mode of 0), so
 //   642 starts early, the later ranges start off their port boundaries and
@@ -497,8 +497,8 @@ std::string outermost_field(std::size_t row) {
 // - list 'A': six pages short (616 has no rows, as on the other sizes).
 const std::map<std::uint8_t, std::set<std::size_t>> open_differences = {
     {0, {0, 1, 5, 13, 18, 19, 20, 22, 24}},
-    {1, {0, 1, 5, 6, 36, 37, 38, 39, 40, 45, 46, 48, 49, 50, 51}},
-    {2, {0, 1, 8, 9, 45, 46, 47, 48, 49, 54, 55, 58, 59, 60}},
+    {1, {0, 1, 5, 6, 36, 37, 38, 39, 40, 45, 46, 48, 49, 50}},
+    {2, {0, 1, 8, 9, 45, 46, 47, 48, 49, 54, 55, 58, 59}},
 };
 
 TEST_P(CommandLists, PrintCategoriesFillTheirPageTotals) {

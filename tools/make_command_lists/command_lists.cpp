@@ -24,10 +24,12 @@ constexpr unsigned model_lines[] = {8, 48, 96};
 constexpr unsigned split_line = 48;
 
 // Programmes that act rather than hold a value, and the reset-acceptance
-// gate 0999: never listed. The key assignment 728 is left out too: the data
-// print's page totals of list 'B' leave no room for its 36 keys per port.
-constexpr std::string_view left_out[] = {"0006", "0007", "0011", "0012", "0013", "0014", "0023",
-                                         "0024", "0034", "728",  "729",  "771",  "0999"};
+// gate 0999: never listed. The one-touch key requests 728 and 9602 are left
+// out too: their SET only posts a key request that no handler carries into
+// the key tables, so a keyed-back row would set nothing (the data print's
+// page totals of lists 'B' and 'I' leave no room for them either).
+constexpr std::string_view left_out[] = {"0006", "0007", "0011", "0012", "0013", "0014", "0023", "0024",
+                                         "0034", "728",  "729",  "771",  "0999", "9602"};
 
 // The programmes whose second stepped field is outermost, and the ones among
 // them split over two modes at its line 48/49.
