@@ -184,6 +184,12 @@ TEST_P(CommandLists, EveryProgrammeWithAValidAddressHasRows) {
         const SweepClass c = sweep_class_of(i);
         if (c != SweepClass::swept && c != SweepClass::exception) continue;
         const std::string number = sweep_number_of(i);
+        // The programme step keys pass over a programme without a text; no
+        // list holds it.
+        if (prog_no_text[i][0] == ' ') {
+            EXPECT_EQ(listed.count(number), 0u) << number;
+            EXPECT_EQ(command_list_mode(number, GetParam()), 0u) << number;
+        }
         if (command_list_mode(number, GetParam()) == 0) continue;  // left out, or past the data's end
         bool no_get = false;
         for (const SweepException& e : sweep_exceptions)
@@ -496,9 +502,9 @@ std::string outermost_field(std::size_t row) {
 // - list '4' from 286 on, as above;
 // - list 'A': six pages short (616 has no rows, as on the other sizes).
 const std::map<std::uint8_t, std::set<std::size_t>> open_differences = {
-    {0, {0, 1, 5, 13, 18, 19, 20, 22, 24}},
-    {1, {0, 1, 5, 6, 36, 37, 38, 39, 40, 45, 46, 48, 49, 50}},
-    {2, {0, 1, 8, 9, 45, 46, 47, 48, 49, 54, 55, 58, 59}},
+    {0, {0, 5, 13, 18, 19, 20, 22, 24}},
+    {1, {6, 39, 40, 46}},
+    {2, {0, 1, 9, 48, 49}},
 };
 
 TEST_P(CommandLists, PrintCategoriesFillTheirPageTotals) {

@@ -24,12 +24,12 @@ constexpr unsigned model_lines[] = {8, 48, 96};
 constexpr unsigned split_line = 48;
 
 // Programmes that act rather than hold a value, and the reset-acceptance
-// gate 0999: never listed. The one-touch key requests 728 and 9602 are left
-// out too: their SET only posts a key request that no handler carries into
-// the key tables, so a keyed-back row would set nothing (the data print's
-// page totals of lists 'B' and 'I' leave no room for them either).
+// gate 0999: never listed. 9504 takes only nine zeros, which clear its
+// counters: an action too. The one-touch key requests 728 and 9602 are left
+// out as well: their SET only posts a key request that no handler carries
+// into the key tables, so a keyed-back row would set nothing.
 constexpr std::string_view left_out[] = {"0006", "0007", "0011", "0012", "0013", "0014", "0023", "0024",
-                                         "0034", "728",  "729",  "771",  "0999", "9602"};
+                                         "0034", "728",  "729",  "771",  "0999", "9504", "9602"};
 
 // The programmes whose second stepped field is outermost, and the ones among
 // them split over two modes at its line 48/49.
@@ -70,10 +70,10 @@ const SweepException* set_exception(std::string_view number) {
 // handlers read it as an outside line up to the configuration's limit.
 constexpr std::uint8_t step_lines[] = {37, 38, 54};
 constexpr std::string_view line_first_field[] = {
-    "0026", "0099", "0209", "0300", "0600", "0601", "0602", "0603", "0634", "0635", "0670", "0706",
-    "100",  "101",  "102",  "112",  "145",  "169",  "191",  "251",  "254",  "260",  "265",  "267",
-    "270",  "271",  "275",  "290",  "295",  "300",  "320",  "323",  "327",  "331",  "333",  "378",
-    "410",  "600",  "640",  "641",  "651",  "678",  "679",  "895",  "896",  "9142", "9302", "9362"};
+    "0026", "0099", "0300", "0600", "0601", "0602", "0603", "0634", "0635", "0670", "0706", "100",
+    "101",  "102",  "112",  "145",  "169",  "191",  "251",  "254",  "260",  "267",  "270",  "271",
+    "275",  "290",  "295",  "300",  "320",  "323",  "327",  "331",  "333",  "378",  "410",  "600",
+    "640",  "641",  "651",  "678",  "679",  "895",  "896",  "9142", "9302"};
 
 // The step functions that run over port numbers (101..). The engine's port
 // fields know only the ordinary and the large configuration, so on the small
@@ -272,8 +272,20 @@ bool number_listed(std::string_view number, std::string_view list) {
     return false;
 }
 
+namespace {
+
+// True when the programme step keys reach a programme: its number stands in
+// the programme texts. The programmes they pass over are no data of the lists.
+bool step_keys_reach(std::string_view number) {
+    for (const auto& text : prog_no_text)
+        if (number == std::string_view(text, strnlen(text, sizeof text))) return true;
+    return false;
+}
+
+}  // namespace
+
 std::uint32_t command_list_mode(const std::string& number, std::uint8_t model_size) {
-    if (one_of(number, left_out)) return 0;
+    if (one_of(number, left_out) || !step_keys_reach(number)) return 0;
     const int n = to_int(number);
     if (number.size() == 4 && number[0] == '0') return n < 70 ? '0' : '1';
     if (number.size() == 4 && number[0] == '9') {
