@@ -49,19 +49,6 @@ constexpr Preset presets[] = {{"169", "167"}, {"9361", "9316"}};
 // Programmes that confirm a store with Y:1.
 constexpr std::string_view confirmed[] = {"169", "869", "9361"};
 
-template <std::size_t N>
-bool one_of(std::string_view number, const std::string_view (&set)[N]) {
-    return std::find(std::begin(set), std::end(set), number) != std::end(set);
-}
-
-// The sweep's entry of a programme whose GET and SET differ by design; null
-// when it has none.
-const SweepException* set_exception(std::string_view number) {
-    for (const SweepException& e : sweep_exceptions)
-        if (number_listed(number, e.programmes)) return &e;
-    return nullptr;
-}
-
 // Outside-line fields run only over the model's lines. The engine bounds
 // them at 48 on the ordinary and 96 on the large configuration; the small
 // model, which the engine treats as ordinary, has 8. Lines are the fields of
@@ -74,6 +61,19 @@ constexpr std::string_view line_first_field[] = {
     "101",  "102",  "112",  "145",  "169",  "191",  "251",  "254",  "260",  "267",  "270",  "271",
     "275",  "290",  "295",  "300",  "320",  "323",  "327",  "331",  "333",  "378",  "410",  "600",
     "640",  "641",  "651",  "678",  "679",  "895",  "896",  "9142", "9302"};
+
+template <std::size_t N>
+bool one_of(std::string_view number, const std::string_view (&set)[N]) {
+    return std::find(std::begin(set), std::end(set), number) != std::end(set);
+}
+
+// The sweep's entry of a programme whose GET and SET differ by design; null
+// when it has none.
+const SweepException* set_exception(std::string_view number) {
+    for (const SweepException& e : sweep_exceptions)
+        if (number_listed(number, e.programmes)) return &e;
+    return nullptr;
+}
 
 // The step functions that run over port numbers (101..). The engine's port
 // fields know only the ordinary and the large configuration, so on the small

@@ -3,10 +3,11 @@
 // records of each of the 26 modes, made from the programme table and the
 // engine over the image of that size.
 //
-// A list holds the data programmes of its mode in ascending order (a preset
-// load before the programme whose records it presets). A programme's
-// addresses follow the engine's NEXT-key stepping, first stepped field
-// outermost; an address is kept when its GET answers.
+// A list holds the data programmes of its mode that the programme step keys
+// reach, in ascending order (a preset load before the programme whose
+// records it presets). A programme's addresses follow the engine's NEXT-key
+// stepping, first stepped field outermost, with line fields cut to the
+// model's lines; an address is kept when its GET answers.
 
 #include <cstdint>
 #include <filesystem>
