@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 
 #include "datastore/key_layout.h"
 #include "engine/handlers/key_assign.h"
@@ -13,6 +12,7 @@
 #include "engine/ports_keys.h"
 #include "engine/term.h"
 #include "image/image.h"
+#include "platform/mapped_file.h"
 #include "platform/paths.h"
 
 USR_ROW lcd_all[lcd_all_rows];
@@ -205,17 +205,10 @@ bool cmd_list_parse_line(std::string_view line, CMD_RECORD& out) {
 
 std::vector<CMD_RECORD> cmd_list_read(const std::filesystem::path& file) {
     std::vector<CMD_RECORD> records;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return records;
-    std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return records;
-    text.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(text.data(), size)) return records;
+    const platform::MappedFile mapped(file);
+    if (!mapped.ok()) return records;
 
-    const std::string_view all(text);
+    const std::string_view all = mapped.bytes();
     records.reserve(std::min(all.size() / (cmd_record_len * 3) + 1, cmd_list_max));
     CMD_RECORD r{};
     for (std::size_t pos = 0; pos < all.size() && records.size() < cmd_list_max;) {

@@ -420,7 +420,7 @@ int CDataConvert::ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFi
             if (s.prefix.starts_with(head)) block_splits.push_back(&s);
         for (;;) {
             winmsg::PumpMessages(1);
-            if (programme == "9183" && !clear9183_done) {
+            if (!clear9183_done && programme == "9183") {
                 clear9183_done = true;
                 blocks.put(programme, block + format_group_clear(1, 24) + close_line(programme));
                 if (!switch_file("vorn-9183-2.txt")) return 0;
@@ -428,7 +428,8 @@ int CDataConvert::ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFi
                 if (!switch_file("vorn-9183-3.txt")) return 0;
                 block = open_line(programme);
             }
-            const bool last = row_blank(r + 1) || row_programme(r + 1, width) != programme;
+            const bool last =
+                row_blank(r + 1) || std::string_view(lcd_all[r + 1].data() + 1, static_cast<std::size_t>(width)) != programme;
             append_row(block, r, programme, last && r == first);
             if (last) break;
             const std::string_view command(lcd_all[r].data(), usr_row::command_len);
@@ -462,14 +463,7 @@ int CDataConvert::ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFi
 int CDataConvert::ConvCmdtoXML_2(const std::filesystem::path& pszFilePath, const std::tm* now) {
     OutFile out;
     if (!out.open(pszFilePath)) return 0;
-    std::tm clock{};
-    if (now != nullptr) {
-        clock = *now;
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &clock);
-    }
-    out.write(setting_file_header(clock));
+    out.write(setting_file_header(now));
     SetLastNo();
 
     std::string copies[6];
@@ -491,7 +485,7 @@ int CDataConvert::ConvCmdtoXML_2(const std::filesystem::path& pszFilePath, const
             const std::size_t first = r;
             for (;;) {
                 winmsg::PumpMessages(1);
-                bool last = row_blank(r + 1) || row_programme(r + 1, width) != programme;
+                bool last = row_blank(r + 1) || std::string_view(lcd_all[r + 1].data() + 1, static_cast<std::size_t>(width)) != programme;
                 // Lists 8, 10 and 13 go on in lists 9, 11 and 14 under the
                 // same programme.
                 bool continued = false;

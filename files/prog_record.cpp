@@ -117,6 +117,9 @@ struct ProgrammeRules {
     const Widening* widening = nullptr;
     std::array<std::uint32_t, 6> lengths{};
     bool dial_keys = false, one_dash = false, comma_at = false, comma_after_s = false;
+    // The programmes with rules of their own, told apart once per run.
+    bool is0003 = false, is0080 = false, is0081 = false, is0200 = false, is619 = false, is9183 = false,
+         is9520 = false;
 };
 
 const ProgrammeRules& rules_of(std::string_view cmd) {
@@ -135,6 +138,13 @@ const ProgrammeRules& rules_of(std::string_view cmd) {
     rules.one_dash = listed(cmd, "0003 120 121");
     rules.comma_at = listed(cmd, comma_at_programmes);
     rules.comma_after_s = listed(cmd, comma_after_s_programmes);
+    rules.is0003 = cmd == "0003";
+    rules.is0080 = cmd == "0080";
+    rules.is0081 = cmd == "0081";
+    rules.is0200 = cmd == "0200";
+    rules.is619 = cmd == "619";
+    rules.is9183 = cmd == "9183";
+    rules.is9520 = cmd == "9520";
     valid = true;
     return rules;
 }
@@ -179,15 +189,15 @@ std::string CDataConvert::ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, 
     if (eq < 0) return "--P,";
 
     const ProgrammeRules& rules = rules_of(cmd);
-    if (rules.widening != nullptr && row[rules.widening->test] == 'c' && (cmd != "619" || row[26] == '1')) {
+    if (rules.widening != nullptr && row[rules.widening->test] == 'c' && (!rules.is619 || row[26] == '1')) {
         const Widening& w = *rules.widening;
         std::memcpy(row + w.pos, w.text, std::strlen(w.text));
     }
 
     std::string rec;
-    if (cmd == "0080" && row[21] == '0' && row[23] != '\0') n080 = row[23] - '0';
-    if (cmd == "0081" && std::memcmp(row + 21, "000", 3) == 0) rec += Make081ClrCmd();
-    if (cmd == "9183" && std::memcmp(row + 24, "001", 3) == 0) {
+    if (rules.is0080 && row[21] == '0' && row[23] != '\0') n080 = row[23] - '0';
+    if (rules.is0081 && std::memcmp(row + 21, "000", 3) == 0) rec += Make081ClrCmd();
+    if (rules.is9183 && std::memcmp(row + 24, "001", 3) == 0) {
         rec += row[21];
         rec += row[22];
         rec += "_000@0000@,";
@@ -208,14 +218,14 @@ std::string CDataConvert::ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, 
         const char next = row[i + 1];
         if (is_digit(c)) {
             rec += c;
-        } else if (cmd == "0080" && (c == '*' || c == '#')) {
+        } else if (rules.is0080 && (c == '*' || c == '#')) {
             rec += c == '*' ? 'A' : 'B';
         } else if (dial_keys && (c == '*' || static_cast<unsigned char>(c) <= '#')) {
             rec += c == '*' ? 'A' : c == '#' ? 'B' : c;
-        } else if (cmd == "9520" && ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
+        } else if (rules.is9520 && ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
             if (c == 'c' && next == ' ') return rec + ',';
             rec += c;
-        } else if (cmd == "0200" && (is_letter(c) || static_cast<unsigned char>(c) <= '-')) {
+        } else if (rules.is0200 && (is_letter(c) || static_cast<unsigned char>(c) <= '-')) {
             if (c == 'c' && next == ' ') return rec + ',';
             if (is_letter(c) || rec.find('@') != std::string::npos)
                 rec += c;
@@ -226,7 +236,7 @@ std::string CDataConvert::ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, 
         } else if (c == '-' && next == ' ') {
             dash_seen = true;
             if (field < lengths.size() && lengths[field] > 0) rec += '@';
-            if (cmd != "0003") return rec + ',';
+            if (!rules.is0003) return rec + ',';
             if (row[i + 2] == ' ') return {};
             rec += "- ";
             ++i;
