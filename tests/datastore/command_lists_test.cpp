@@ -439,11 +439,6 @@ std::string outermost_field(std::size_t row) {
 
 // Categories that do not yet fill their page totals, by position in the
 // table of their size. Each is open:
-// - list 'A' on every size: 616 has no rows. Its GET takes the modes 1..12
-//   only, and the reset image holds 0 in the mode nibble of all 48 x 20
-//   items (sys_h043_b byte 44 + 10(i - 1), low nibble); the factory value
-//   is not given. With its 960 rows every category of 'A' fills its total
-//   and starts on its port boundary on all three sizes;
 // - list '4' from row 3420 / 4844: rows 0-839 / 0-1295 hold exactly 251 to
 //   268, and 269 to 286 end 19 rows before 3395 / 4795; what follows (287,
 //   288 at every port, 290 and 295 at every line) is more than the 25 / 49
@@ -452,16 +447,16 @@ std::string outermost_field(std::size_t row) {
 // - on the large model lists '0' and '1' are 18 to 177 rows short and list
 //   '2' is 39 to 198 rows over.
 // On the small model the port fields run only over the model's ports and the
-// line fields over its 8 lines. Open there, besides list 'A':
+// line fields over its 8 lines. Open there:
 // - lists '0' and '1', '<', 'B', 'C', 'E', 'G': 264-423, 4-163, 566-725,
 //   43-202, 619-778 and 146-305 rows over their totals; no set of whole
 //   programmes accounts for them together with the other sizes;
 // - list '4' from row 879 (168 rows where the total is one page, and not on
 //   a programme boundary).
 const std::map<std::uint8_t, std::set<std::size_t>> open_differences = {
-    {0, {0, 5, 13, 18, 19, 20, 22, 24}},
-    {1, {6, 39, 40, 46}},
-    {2, {0, 1, 9, 48, 49}},
+    {0, {0, 5, 13, 19, 20, 22, 24}},
+    {1, {6, 46}},
+    {2, {0, 1, 9}},
 };
 
 TEST_P(CommandLists, PrintCategoriesFillTheirPageTotals) {
