@@ -351,9 +351,11 @@ bool GridView::user_choose(int row, int column, int item, std::string* why) {
 std::string GridView::describe() const {
     std::string out;
     const std::vector<int> order = DisplayOrder();
+    bool first_heading = true;
     for (int col : order) {
         if (!Column(col).visible) continue;
-        out += (out.empty() ? "" : " | ") + Column(col).heading;
+        out += (first_heading ? "" : " | ") + Column(col).heading;
+        first_heading = false;
     }
     out += "\n";
     for (int r = 0; r < RowCount(); ++r) {

@@ -11,8 +11,8 @@ void TreeNode::SetText(std::string text) {
 }
 
 int TreeNode::Index() const {
-    if (!parent_) return 0;
-    const auto& sib = parent_->children_;
+    if (this == &tree_.root_) return 0;
+    const auto& sib = parent_ ? parent_->children_ : tree_.root_.children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& n) { return n.get() == this; });
     return static_cast<int>(it - sib.begin());
 }
