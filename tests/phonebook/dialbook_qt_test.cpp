@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
@@ -79,6 +81,22 @@ TEST(DialbookQtTest, SelectABlockTypeANameAndReadItBack) {
         QApplication::processEvents();
         EXPECT_EQ(grid->item(0, pbcol::name)->text(), QString::fromUtf8("山田太郎"));
         EXPECT_EQ(grid->item(1, pbcol::name)->text(), QString::fromUtf8("あいうえおかきくけこ"));
+
+        // A check item and a list cell's drop-down editor.
+        grid->item(2, pbcol::check)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(f.dataGridView1.Checked(2, pbcol::check));
+        QAbstractItemDelegate* lists = grid->itemDelegateForColumn(pbcol::kind1);
+        ASSERT_NE(lists, nullptr);
+        const QModelIndex at = grid->model()->index(3, pbcol::kind1);
+        QWidget* editor = lists->createEditor(grid->viewport(), QStyleOptionViewItem(), at);
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->count(), 5);
+        combo->setCurrentIndex(4);
+        lists->setModelData(editor, grid->model(), at);
+        delete editor;
+        EXPECT_EQ(f.dataGridView1.Value(3, pbcol::kind1), "FAX");
+        EXPECT_EQ(grid->item(3, pbcol::kind1)->text(), QStringLiteral("FAX"));
 
         // The table button opens the overview pane and closes it again.
         auto* split = qobject_cast<QSplitter*>(fw::qt::view_widget(f.splitContainer1));
