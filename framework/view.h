@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of a form: a window written in code rather than from a
+// The parts of a form: a window written in code rather than from a
 // template, whose parts are found by name. Each part (a view) belongs to one
 // form and sits in a container (a page or a splitter pane) or directly in the
 // form. Parts keep their state themselves, as the controls of a dialog do,
