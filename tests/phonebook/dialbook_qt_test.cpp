@@ -44,6 +44,9 @@ fw::qt::QtBackend& qt_backend() {
 }
 
 TEST(DialbookQtTest, SelectABlockTypeANameAndReadItBack) {
+#ifdef VQ_SANITIZED_BUILD
+    GTEST_SKIP() << "the Qt backend is tried in the plain build";
+#endif
     factory_image(model_size_s);
     ScopedWorkFolder work;
     fw::ScopedBackend use(qt_backend());
