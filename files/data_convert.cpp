@@ -16,8 +16,8 @@ std::string CDataConvert::m_str280_dl;
 std::string CDataConvert::m_str323_dl;
 std::string CDataConvert::m_str9227_dl;
 std::string CDataConvert::m_str9481_dl;
-std::string CDataConvert::m_str084_ul;
-std::string CDataConvert::m_str085_ul;
+std::vector<std::string> CDataConvert::m_str084_ul;
+std::vector<std::string> CDataConvert::m_str085_ul;
 int CDataConvert::n080 = 0;
 const char CDataConvert::wcom[23][5] = {"w001", "w002", "w004", "w005", "w006", "w009", "w010", "w011",
                                         "w012", "w013", "w014", "w015", "w016", "w017", "w020", "w021",
@@ -83,4 +83,15 @@ std::string setting_file_header(const std::tm& now) {
     line(user);
     line("</USER>");
     return out;
+}
+
+std::string setting_file_header(const std::tm* now) {
+    std::tm clock{};
+    if (now != nullptr) {
+        clock = *now;
+    } else {
+        const std::time_t t = std::time(nullptr);
+        localtime_r(&t, &clock);
+    }
+    return setting_file_header(clock);
 }
