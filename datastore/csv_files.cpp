@@ -33,6 +33,19 @@ const char* const column_lines_utf8[] = {
     "収容位置,内線番号,内線名称,ヨミガナ",
 };
 
+// The column lines that the readers of setting and transfer files write,
+// which name the columns differently; the rows are the same.
+const char* const loaded_column_lines_utf8[] = {
+    "短縮番号,名前,ﾖﾐｶﾞﾅ,電話番号1,電話番号2,電話番号3,短縮ｸﾞﾙｰﾌﾟ番号1,短縮ｸﾞﾙｰﾌﾟ番号2,短縮ｸﾞﾙｰﾌﾟ番号3,"
+    "番号種別1,番号種別2,番号種別3,相手区分,ﾏｲ電話帳登録電話機,付加情報表示ﾓｰﾄﾞ,付加情報定型文1,付加情報定型文2,用途,",
+    "相手グループ,外線グループ名",
+};
+
+// True when the line is a column line of the kind.
+bool column_line_of(int kind, std::string_view line) {
+    return line == csv_column_line(kind) || line == csv_loaded_column_line(kind);
+}
+
 // The lines of a text: split at LF, a CR before it dropped.
 class Lines {
 public:
@@ -169,7 +182,7 @@ std::vector<std::string_view> tel_lines(std::string_view text) {
     std::vector<std::string_view> lines;
     Lines in(text);
     const auto column = in.next();
-    if (!column || *column != csv_column_line(1)) return lines;
+    if (!column || !column_line_of(1, *column)) return lines;
     const auto first = in.next();
     if (!first) return lines;
     const std::string_view f = *first;
@@ -223,7 +236,7 @@ std::vector<IcmRow> icm_rows_of(std::string_view text) {
     std::vector<IcmRow> rows;
     Lines in(text);
     const auto column = in.next();
-    if (!column || *column != csv_column_line(5)) return rows;
+    if (!column || !column_line_of(5, *column)) return rows;
     int count = 0;
     for (auto line = in.next(); line && count < 1899; line = in.next(), ++count) {
         if (!line->empty() && (line->front() == ' ' || line->front() == '\0')) break;
@@ -264,7 +277,7 @@ std::vector<NameRow> name_rows_of(int kind, std::string_view text) {
     if (k == nullptr) return rows;
     Lines in(text);
     const auto column = in.next();
-    if (!column || *column != csv_column_line(kind)) return rows;
+    if (!column || !column_line_of(kind, *column)) return rows;
     int count = 0;
     for (auto line = in.next(); line && count < k->lines; line = in.next(), ++count) {
         if (line->size() > line_max) continue;
@@ -300,6 +313,14 @@ const std::string& csv_column_line(int kind) {
     }();
     static const std::string none;
     return kind >= 0 && kind <= 5 ? lines[static_cast<std::size_t>(kind)] : none;
+}
+
+const std::string& csv_loaded_column_line(int kind) {
+    static const std::string lines[2] = {utf8_to_cp932(loaded_column_lines_utf8[0]).text,
+                                         utf8_to_cp932(loaded_column_lines_utf8[1]).text};
+    if (kind == 1) return lines[0];
+    if (kind == 2) return lines[1];
+    return csv_column_line(kind);
 }
 
 std::string_view csv_cut_text(std::string_view text, std::size_t max) {
@@ -491,7 +512,7 @@ int import_sdial_csv_text(std::string_view text) {
     const winmsg::WaitCursorScope busy;
     Lines in(text);
     const auto column = in.next();
-    if (!column || *column != csv_column_line(0)) return 0;
+    if (!column || !column_line_of(0, *column)) return 0;
     int rows = 0;
     for (auto line = in.next(); line && static_cast<std::size_t>(rows) < lcd_all_rows; line = in.next()) {
         const auto fields = split_fields(*line);

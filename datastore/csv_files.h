@@ -20,6 +20,11 @@ int export_name_csv(int kind, std::string& out);  // kinds 2, 3, 4
 
 // The column line of a kind (1..5, 0 for the speed-dial layout), CP932.
 const std::string& csv_column_line(int kind);
+// The column line that the readers of setting and transfer files write for
+// a kind: for the phone book (1) and the outside-line group names (2) it
+// names the columns differently, else it is csv_column_line. The imports
+// take either.
+const std::string& csv_loaded_column_line(int kind);
 
 // The imports over the first `length` bytes of lcd_all, where all_read puts
 // the text after the header.

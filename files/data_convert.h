@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-class CXMLNodeList;
+#include "files/xml_access.h"
 
 // Line end of the command-list transfer files and of the data setting file.
 inline constexpr std::string_view xml_crlf = "\r\n";
@@ -120,6 +120,61 @@ public:
     // SetiComm; key texts are not applied. pfile is not used.
     static void ConvXMLtoI92(const CXMLNodeList& pNodeList, std::FILE* pfile);
     static void ConvXMLtoI14(const CXMLNodeList& pNodeList, std::FILE* pfile);
+
+    // ---- phone book, directory, number and name lists, wireless names, group uses ----
+    // Writers read their intermediate text file (pfin) as raw bytes. The
+    // transfer writers create pfout and the files after it in its folder;
+    // the setting writers write pfout whole (through a temporary file). The
+    // readers append an intermediate text to pfile; their input may end its
+    // lines with CR LF or LF. Results: 1 done, 0 when a file cannot be
+    // opened or created.
+
+    // Phone book: transfer files sys-tan0000.txt ... (pfout the first), and
+    // the setting-file content.
+    static int ConvSystantoXML(const std::filesystem::path& pfin, const std::filesystem::path& pfout, int bOldME);
+    static int ConvSystantoXML_2(const std::filesystem::path& pfin, const std::filesystem::path& pfout);
+    // Extension directory: transfer files naisen101.txt ... (pfout the
+    // first), and the setting-file content (bOldME 1: every ',' of a record
+    // written as 's').
+    static int ConvTeltantoXML(const std::filesystem::path& pfin, const std::filesystem::path& pfout, int bOldME);
+    static int ConvTeltantoXML_2(const std::filesystem::path& pfin, const std::filesystem::path& pfout, int bOldME);
+    // The phone-book and extension texts of a setting or transfer file.
+    // A file without its opening line gives the column line alone and 0.
+    static int ConvXMLtoSystan(const std::filesystem::path& pInfile, std::string& pfile, int bOldME);
+    static int ConvXMLtoTeltan1(const std::filesystem::path& pInfile, std::string& pfile, int bOldME);
+    // Readers of a loaded document's elements and of a file's "<naisen>"
+    // element, which nothing calls.
+    static int ConvXMLtoSystan(const CXMLNodeList& pNodeList, std::string& pfile, int bOldME);
+    static int ConvXMLtoTeltan(const std::filesystem::path& pInfile, std::string& pfile, int bOldME);
+    static int ConvXMLtoTeltan(const CXMLNodeList& pNodeList, std::string& pfile, int bOldME);
+
+    // Restriction (SetFileType 7, element m018) or rejection (m014) numbers:
+    // bOldME 1 the transfer files hkiseino0000.txt / tkyohino0000.txt ...
+    // (pfout the first), 0 the setting-file content.
+    static int ConvHatsutoXML_2(const std::filesystem::path& pfin, const std::filesystem::path& pfout, int bOldME,
+                                int SetFileType);
+    // Name lists: SetFileType 2 m006, 3 m042, 4 m046 (another: 0); bComm 1
+    // the transfer file, 0 the setting-file content.
+    static int ConvAddInfoToXML_2(const std::filesystem::path& pfin, const std::filesystem::path& pfout, int bOldME,
+                                  int SetFileType, int bComm);
+    // Wireless call-button names: bCom 1 the transfer files wcbtname101.txt
+    // ... (path the first), else a setting file, as CSV when bCsv is 1.
+    static int SaveWirelessFile(const std::filesystem::path& path, int bCom, int bCsv);
+    // The uses of the 100 speed-dial groups (vorn-121.txt).
+    static int MakeVorn121(const std::filesystem::path& pszFilePath);
+
+    // The list text of the first element of the list (the column line, then
+    // its rows).
+    static int ConvXMLtoHatsu(const CXMLNodeList& pNodeList, std::string& pfile, int bFileRd, int SetFileType);
+    // The name-list text of a file's m006, m042 or m046 element, or of the
+    // first element of a list (no caller).
+    static int ConvXMLtoAddInfo(const std::filesystem::path& pInfile, std::string& pfile, int bFileRd,
+                                int SetFileType);
+    static int ConvXMLtoAddInfo(const CXMLNodeList& pNodeList, std::string& pfile, int bFileRd, int SetFileType);
+    // Applies a wireless names file (bCom 1 a transfer file; bCsv 1 CSV).
+    static int ReadWirelessFile(const std::filesystem::path& path, int bCom, int bCsv);
+    // Applies the group uses of the first element of the list.
+    static int ReadVorn121(const CXMLNodeList& pNodeList);
 };
 
 // The header of a setting file: the XML declaration, "<root>", the date
