@@ -71,6 +71,15 @@ bool local_address(int fd, Ipv4Address& out) {
     return true;
 }
 
+bool peer_address(int fd, Ipv4Address& out) {
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0 || sa.sin_family != AF_INET) return false;
+    out.address = ntohl(sa.sin_addr.s_addr);
+    out.port = ntohs(sa.sin_port);
+    return true;
+}
+
 int accept_on(int fd, Ipv4Address& peer) {
     for (;;) {
         sockaddr_in sa{};
