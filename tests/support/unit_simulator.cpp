@@ -480,6 +480,11 @@ std::map<std::string, std::string> SimUnit::received_files() const {
     return received_;
 }
 
+std::vector<std::pair<std::string, std::string>> SimUnit::received_bodies() const {
+    std::lock_guard l(mutex_);
+    return bodies_;
+}
+
 std::vector<std::string> SimUnit::file_log() const {
     std::lock_guard l(mutex_);
     return file_log_;
@@ -587,6 +592,10 @@ void SimUnit::file_phase(SimDataLink& link) {
         }
         std::string body;
         if (fetch(link, name, body) != 200) return;
+        {
+            std::lock_guard l(mutex_);
+            bodies_.emplace_back(lower_text(name), body);
+        }
         if (from_list && lower_text(name) == "file_list.xml") {
             bool download = false;
             for (const std::string_view l : lines_of(body)) {

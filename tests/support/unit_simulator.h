@@ -98,6 +98,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/transfer_cipher.h"
@@ -282,6 +283,8 @@ public:
 
     // The files received in writes, by name (lower case), deciphered.
     std::map<std::string, std::string> received_files() const;
+    // Every body of a 200 received in writes, with its name, in order.
+    std::vector<std::pair<std::string, std::string>> received_bodies() const;
     // The exchanges of the file phase in order. A request of the unit:
     // "<name> <first answer> <second answer>", the first "-" when the unit
     // did not wait for one, "skipped <name>" for a skipped file. An answer
@@ -336,6 +339,7 @@ private:
     // Files received in writes: names in the order they first came, bodies.
     std::vector<std::string> received_order_;
     std::map<std::string, std::string> received_;
+    std::vector<std::pair<std::string, std::string>> bodies_;
     std::vector<std::string> file_log_;
     std::string fault_target_;
     bool fault_done_ = false;
