@@ -84,6 +84,7 @@ protected:
         o.file_phase = true;
         ASSERT_EQ(login_with(pc, u, std::move(o)), 1) << the_message();
         w.second_ms = 4;
+        w.accept_limit_ms = 3000;
         set_socket_waits(w);
         pc.m_nState = CTCPFileTransfer::STATE_FILE_LIST;
         pc.m_bAccepted = 0;

@@ -195,3 +195,143 @@ TEST_F(FileServiceTest, AnswersEachRequestAsItDeserves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileServiceTest, LargeFilesArePausedAfterAndArriveWhole) {
+    // Bytes of every value, so that the unit's deciphering is seen whole.
+    auto bytes = [](std::size_t n) {
+        std::string s(n, '\0');
+        for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::size_t size;
+        int large_pauses, medium_pauses;
+    } cases[] = {
+        {"vorn-100.txt", 61441, 0, 0},
+        {"vorn-300.txt", 62464, 30, 0},
+        {"vorn-400.txt", 41984, 0, 1},
+        {"vorn-500.txt", 61440, 0, 1},
+        {"vorn-700.txt", 41983, 0, 0},
+    };
+    std::vector<std::string> names{"file_list.xml"};
+    for (const auto& c : cases) {
+        write_file(root_ / c.name, bytes(c.size));
+        names.emplace_back(c.name);
+    }
+    SimUnitOptions o;
+    o.requests = names;
+    start(o, {"vorn-100.txt"});
+    ASSERT_EQ(serve(1), std::vector<int>{1});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int large = sleeps_of(kAfterLarge), medium = sleeps_of(kAfterMedium);
+        windows.clear();
+        ASSERT_EQ(serve(1), std::vector<int>{1});
+        EXPECT_EQ(sleeps_of(kAfterLarge) - large, c.large_pauses);
+        EXPECT_EQ(sleeps_of(kAfterMedium) - medium, c.medium_pauses);
+        // The step of the file: its range is the file's length.
+        const auto posts = windows.posts();
+        ASSERT_GE(posts.size(), 3u);
+        EXPECT_EQ(posts[0], (RecordedPost{winmsg::WM_PRG_START, 5}));
+        EXPECT_EQ(posts[1], (RecordedPost{winmsg::WM_PRG_END, 14}));
+        EXPECT_EQ(posts[2], (RecordedPost{winmsg::WM_PRG_RANGE, c.size}));
+        EXPECT_EQ(posts.back(), (RecordedPost{winmsg::WM_PRG_STEP, c.size}));
+    }
+    finish();
+    const auto received = unit.received_files();
+    for (const auto& c : cases) EXPECT_EQ(received.at(c.name), bytes(c.size)) << c.name;
+}
+
+TEST_F(FileServiceTest, CommandList24AndTheKeyFilesAreMadeWhenRequested) {
+    ASSERT_EQ(CDataConvert::ConvCmdtoXML(24, root_, 0), 1);
+    const std::string before = file_text(root_ / "vorn-9500.txt");
+    SimUnitOptions o;
+    o.requests = {"file_list.xml", "vorn-9500.txt", "nandemo101.txt"};
+    start(o, {"vorn-9500.txt"});
+    ASSERT_EQ(serve(1), std::vector<int>{1});
+    char line[] = "*9504123456789#";
+    SetComm(line, sizeof line);
+    ASSERT_FALSE(fs::exists(root_ / "nandemo101.txt"));
+    EXPECT_EQ(serve(2), (std::vector<int>{1, 1}));
+    finish();
+    const std::string after = file_text(root_ / "vorn-9500.txt");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(unit.received_files().at("vorn-9500.txt"), after) << "served as converted at the request";
+    EXPECT_TRUE(fs::exists(root_ / "one-touch101.txt"));
+    EXPECT_EQ(unit.received_files().at("nandemo101.txt"), file_text(root_ / "nandemo101.txt"));
+}
+
+TEST_F(FileServiceTest, OnlyTheUnitMayConnectBack) {
+    // Another host of the network connects first; it is turned away, and
+    // the unit's own connection is served.
+    SimUnitOptions o;
+    o.requests = {"file_list.xml"};
+    o.connect_back_delay_ms = 200;
+    start(o, {"vorn-000.txt"});
+    o.connect_back_port = 0;
+    RawPeer intruder;
+    const std::uint16_t port = [&] {
+        netio::Ipv4Address a;
+        EXPECT_TRUE(netio::local_address(t.m_pListenSock->Handle(), a));
+        return a.port;
+    }();
+    ASSERT_TRUE(intruder.connect(port, 0x7F000002));
+    EXPECT_EQ(serve(1), std::vector<int>{1});
+    EXPECT_EQ(t.m_pDataSock->PeerAddress().address, netio::kLoopbackAddress);
+    EXPECT_TRUE(intruder.closed_by_other_side());
+    finish();
+    EXPECT_EQ(unit.file_log(), std::vector<std::string>{"file_list.xml 401 200"});
+}
+
+TEST_F(FileServiceTest, AUnitThatDoesNotConnectBackFromItsAddressIsNotServed) {
+    SimUnitOptions o;
+    o.requests = {"file_list.xml"};
+    o.connect_back_from = 0x7F000002;
+    start(o, {"vorn-000.txt"});
+    SocketWaits w = socket_waits();
+    w.accept_limit_ms = 500;
+    set_socket_waits(w);
+    EXPECT_EQ(serve(1), std::vector<int>{0});
+    EXPECT_EQ(the_message(), sjis("主装置との接続に失敗しました。"));
+    EXPECT_EQ(t.m_bAccepted, 0);
+    finish();
+    EXPECT_EQ(unit.file_log(), std::vector<std::string>{"file_list.xml -1"}) << "turned away without an answer";
+}
+
+TEST_F(FileServiceTest, AStalledRequestEndsTheService) {
+    for (const SimFileFault fault : {SimFileFault::StalledStatus, SimFileFault::StalledHeader}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        SimUnitOptions o;
+        o.requests = {"file_list.xml"};
+        o.file_fault = fault;
+        o.fault_file = "file_list.xml";
+        SimUnit u;
+        CTCPFileTransfer pc;
+        start_with(pc, u, o, {"vorn-000.txt"});
+        SocketWaits w = socket_waits();
+        w.second_ms = 2;  // 900 "seconds" per byte: 1.8 s
+        set_socket_waits(w);
+        EXPECT_EQ(serve_with(pc, 1), std::vector<int>{0});
+        EXPECT_TRUE(windows.boxes().empty()) << "no message";
+        finish_with(pc, u);
+        EXPECT_EQ(u.file_log(), std::vector<std::string>{"file_list.xml stalled"});
+    }
+}
+
+TEST_F(FileServiceTest, AWriteServesEveryListedFileInOrder) {
+    std::vector<std::string> files{"vorn-000.txt", "vorn-100.txt", "vorn-000.txt"};
+    write_file(root_ / "vorn-000.txt", "zero");
+    write_file(root_ / "vorn-100.txt", "one");
+    start(SimUnitOptions{}, files);
+    EXPECT_EQ(serve(4), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_TRUE(t.m_lstFiles.empty());
+    finish();
+    EXPECT_EQ(unit.file_log(), (std::vector<std::string>{"file_list.xml 401 200", "vorn-000.txt 401 200",
+                                                          "vorn-100.txt 401 200", "vorn-000.txt 401 200"}));
+    EXPECT_EQ(unit.received_files().at("vorn-100.txt"), "one");
+}
+
+}  // namespace
