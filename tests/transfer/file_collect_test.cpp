@@ -1,0 +1,148 @@
+// The collection of the files of a read from the simulated main unit and
+// their conversion.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "datastore/command_driver.h"
+#include "datastore/data_files.h"
+#include "files/data_convert.h"
+#include "files/xml_access.h"
+#include "tests/transfer/file_phase_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileCollectTest : public FilePhaseTest {
+protected:
+    void SetUp() override {
+        FilePhaseTest::SetUp();
+        std::tm now{};
+        now.tm_year = 2026 - 1900;
+        now.tm_mon = 11;
+        now.tm_mday = 18;
+        now.tm_hour = 9;
+        now.tm_min = 41;
+        user_header_clock_set(&now);
+    }
+    void TearDown() override {
+        user_header_clock_set(nullptr);
+        FilePhaseTest::TearDown();
+    }
+
+    // Logs in for a read of `files`, served by the unit from `served`, and
+    // serves the file list.
+    void start_read(SimUnitOptions o, const std::vector<std::string>& files) {
+        t.m_strRemoteHost = "192.168.0.1";
+        start(std::move(o), files, true);
+        ASSERT_EQ(serve(1), std::vector<int>{1});
+        t.m_pHttpData = std::make_unique<CHttpData>();
+        windows.clear();
+    }
+};
+
+TEST_F(FileCollectTest, RequestsEachFileTwiceAndKeepsItsBody) {
+    const std::string body = "<root>\r\n<h100>\r\n101_01@1,\r\n</h100>\r\n</root>\r\n";
+    SimUnitOptions o;
+    o.serve_files["vorn-000.txt"] = body;
+    start_read(o, {"vorn-000.txt"});
+    EXPECT_EQ(t.FileUpLoadProc(), 1);
+    finish();
+    // What the PC sent after its answer with the file list.
+    const std::string received = unit.data_received();
+    EXPECT_EQ(received.substr(received.find("</root>\r\n") + 9),
+              "GET /vorn-000.txt HTTP/1.1\r\nHost: 192.168.0.1\r\n\r\n"
+              "GET /vorn-000.txt HTTP/1.1\r\nHost: 192.168.0.1\r\nAuthorization: MTIzNA==\r\n\r\n");
+    EXPECT_EQ(unit.file_log(),
+              (std::vector<std::string>{"file_list.xml 401 200", "vorn-000.txt 401", "vorn-000.txt 200"}));
+    EXPECT_TRUE(t.m_lstFiles.empty());
+    ASSERT_EQ(t.m_lstRecvFiles.size(), 1u);
+    EXPECT_EQ(t.m_lstRecvFiles.back(), t.m_szTempPath);
+    EXPECT_EQ(file_text(t.m_szTempPath), body);
+    EXPECT_EQ(t.m_lstRecvNames, std::list<std::string>{"vorn-000.txt"});
+    EXPECT_EQ(sleeps_of(kBeforeSecond), 30);
+    EXPECT_EQ(sleeps_of(kBeforeBody), 10);
+    const auto posts = windows.posts();
+    ASSERT_GE(posts.size(), 3u);
+    EXPECT_EQ(posts[0], (RecordedPost{winmsg::WM_PRG_START, 5}));
+    EXPECT_EQ(posts[1], (RecordedPost{winmsg::WM_PRG_END, 14}));
+    EXPECT_EQ(posts[2], (RecordedPost{winmsg::WM_PRG_RANGE, body.size()}));
+    EXPECT_TRUE(windows.boxes().empty());
+}
+
+TEST_F(FileCollectTest, AFailedAnswerEndsTheCollection) {
+    const std::string body(3000, 'x');
+    const struct {
+        const char* name;
+        SimFileFault fault;
+        int status;                 // of OtherStatus
+        bool missing;               // the unit has no such file
+        const char* unit_password;  // the PC's idea of it, when not the unit's
+        bool closed;                // the PC closes the unit's connection
+        bool timed_out;             // "主装置との接続がタイムアウトしました。"
+        std::size_t kept;           // bytes of the file kept, when one was begun
+    } cases[] = {
+        {"a refusal first", SimFileFault::OtherStatus, 403, false, nullptr, true, false, 0},
+        {"a server error first", SimFileFault::OtherStatus, 500, false, nullptr, true, false, 0},
+        {"a missing file", SimFileFault::None, 0, true, nullptr, true, false, 0},
+        {"other credentials", SimFileFault::None, 0, false, "4321", true, false, 0},
+        {"a stalled status line", SimFileFault::StalledStatus, 0, false, nullptr, false, true, 0},
+        {"a stalled header line", SimFileFault::StalledHeader, 0, false, nullptr, false, true, 0},
+        {"no Content-Length", SimFileFault::NoContentLength, 0, false, nullptr, true, false, 0},
+        {"a short body", SimFileFault::ShortBody, 0, false, nullptr, false, false, 1500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimUnitOptions o;
+        if (!c.missing) o.serve_files["vorn-100.txt"] = body;
+        o.file_fault = c.fault;
+        o.other_status = c.status;
+        SimUnit u;
+        CTCPFileTransfer pc;
+        pc.m_strRemoteHost = "192.168.0.1";
+        start_with(pc, u, o, {"vorn-100.txt"}, true);
+        ASSERT_EQ(serve_with(pc, 1), std::vector<int>{1});
+        if (c.unit_password) pc.m_strUnitPassword = c.unit_password;
+        SocketWaits w = socket_waits();
+        w.second_ms = 2;  // 540 "seconds" per byte: about a second
+        set_socket_waits(w);
+        windows.clear();
+        EXPECT_EQ(pc.FileUpLoadProc(), 0);
+        EXPECT_EQ(pc.m_pDataSock->IsOpen(), !c.closed);
+        const auto boxes = windows.boxes();
+        if (c.timed_out) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, kMsgTimedOut);
+            EXPECT_EQ(boxes[0].owner, WindowRecorder::kProgressWindow);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_EQ(pc.m_lstFiles, std::list<std::string>{"vorn-100.txt"}) << "still pending";
+        if (c.kept > 0) {
+            ASSERT_EQ(pc.m_lstRecvFiles.size(), 1u);
+            EXPECT_EQ(file_text(pc.m_lstRecvFiles.back()), body.substr(0, c.kept)) << "never padded";
+        } else {
+            EXPECT_TRUE(pc.m_lstRecvFiles.empty());
+        }
+        finish_with(pc, u);
+    }
+}
+
+TEST_F(FileCollectTest, AStalledStatusLineWithoutTheProgressWindowIsReportedToTheTransfersWindow) {
+    SimUnitOptions o;
+    o.file_fault = SimFileFault::StalledStatus;
+    start_read(o, {"vorn-100.txt"});
+    SocketWaits w = socket_waits();
+    w.second_ms = 2;
+    set_socket_waits(w);
+    windows.close_progress_window();
+    EXPECT_EQ(t.FileUpLoadProc(), 0);
+    EXPECT_EQ(the_message(), kMsgTimedOut);
+    finish();
+}
+
+}  // namespace
