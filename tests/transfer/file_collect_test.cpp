@@ -9,6 +9,7 @@
 
 #include "datastore/command_driver.h"
 #include "datastore/data_files.h"
+#include "datastore/directory.h"
 #include "files/data_convert.h"
 #include "files/xml_access.h"
 #include "tests/transfer/file_phase_fixture.h"
@@ -143,6 +144,131 @@ TEST_F(FileCollectTest, AStalledStatusLineWithoutTheProgressWindowIsReportedToTh
     EXPECT_EQ(t.FileUpLoadProc(), 0);
     EXPECT_EQ(the_message(), kMsgTimedOut);
     finish();
+}
+
+}  // namespace
+
+namespace {
+
+// Collects one file of each name and returns the file in the root folder
+// that its conversion wrote ("" when none).
+class CollectedFile : public FileCollectTest {
+protected:
+    std::string collect(const std::string& name, const std::string& body) {
+        SimUnitOptions o;
+        o.serve_files[name] = body;
+        SimUnit u;
+        CTCPFileTransfer pc;
+        pc.m_strRemoteHost = "192.168.0.1";
+        start_with(pc, u, o, {name}, true);
+        EXPECT_EQ(serve_with(pc, 1), std::vector<int>{1});
+        EXPECT_EQ(pc.FileUpLoadProc(), 1);
+        received_ = pc.m_szTempPath;
+        finish_with(pc, u);
+        return fs::exists(root_ / name) ? file_text(root_ / name) : std::string();
+    }
+    fs::path received_;
+};
+
+TEST_F(CollectedFile, EachNameLandsWithItsConverter) {
+    const std::string lists = "<root>\r\n<m018>\r\n0001@0311112222,\r\n</m018>\r\n"
+                              "<m014>\r\n0002@0633334444,\r\n</m014>\r\n</root>\r\n";
+    const struct {
+        const char* name;
+        std::string body;
+        std::string (*expect)(const fs::path& received);
+        const char* carries;  // a text the output must hold
+    } cases[] = {
+        {"sys-tan.txt", "<root>\n\n<systan>\n\n00001,1,0312345678,ABC,\n</systan>\n\n</root>",
+         [](const fs::path& r) {
+             std::string s;
+             CDataConvert::ConvXMLtoSystan(r, s, 1);
+             return s;
+         },
+         "0312345678"},
+        {"naisen.txt", "<root>\n\n<naisen>\n\n101,NAME,\n</naisen>\n\n</root>\n",
+         [](const fs::path& r) {
+             std::string s;
+             CDataConvert::ConvXMLtoTeltan1(r, s, 0);
+             return s;
+         },
+         "101,NAME"},
+        {"hkiseino.txt", lists,
+         [](const fs::path& r) {
+             std::string s;
+             CXMLAccess xml;
+             xml.LoadFile(r);
+             CDataConvert::ConvXMLtoHatsu(xml.GetElementsByTagName("m018"), s, 0, 7);
+             return s;
+         },
+         "0311112222"},
+        {"tkyohino.txt", lists,
+         [](const fs::path& r) {
+             std::string s;
+             CXMLAccess xml;
+             xml.LoadFile(r);
+             CDataConvert::ConvXMLtoHatsu(xml.GetElementsByTagName("m014"), s, 0, 0);
+             return s;
+         },
+         "0633334444"},
+        {"usertkbn.txt", "<root>\r\n<m046>\r\n001,PHRASE,\r\n</m046>\r\n</root>",
+         [](const fs::path& r) {
+             std::string s;
+             CDataConvert::ConvXMLtoAddInfo(r, s, 1, 4);
+             return s;
+         },
+         "PHRASE"},
+        {"grpname.txt", "<root>\r\n<m006>\r\n01,GROUP,\r\n</m006>\r\n</root>",
+         [](const fs::path& r) {
+             std::string s;
+             CDataConvert::ConvXMLtoAddInfo(r, s, 1, 2);
+             return s;
+         },
+         "GROUP"},
+        {"clsname.txt", "<root>\r\n<m042>\r\n01,CLASS,\r\n</m042>\r\n</root>",
+         [](const fs::path& r) {
+             std::string s;
+             CDataConvert::ConvXMLtoAddInfo(r, s, 1, 3);
+             return s;
+         },
+         "CLASS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = collect(c.name, c.body);
+        ASSERT_GE(out.size(), user_header_len);
+        EXPECT_EQ(out.substr(0, user_header_len), user_header_line()) << "the user-header line first";
+        EXPECT_EQ(out.substr(user_header_len), c.expect(received_));
+        EXPECT_NE(out.find(c.carries), std::string::npos);
+        EXPECT_EQ(file_text(received_), c.body) << "the received file is kept";
+    }
+    // The other list of the document is not taken.
+    EXPECT_EQ(file_text(root_ / "hkiseino.txt").find("0633334444"), std::string::npos);
+}
+
+TEST_F(CollectedFile, GroupUsesAndWirelessNamesGoStraightIntoTheStore) {
+    char line[] = "*12103#07#";
+    SetComm(line, sizeof line);
+    ASSERT_EQ(Get121Setting(3), 7);
+    T_WIRELESSNAME_APL w{};
+    std::snprintf(w.button_name[2], sizeof w.button_name[2], "BTN-C");
+    sys_Wireless_set(101, &w, 0);
+    ASSERT_EQ(CDataConvert::MakeVorn121(root_ / "uses.txt"), 1);
+    ASSERT_EQ(CDataConvert::SaveWirelessFile(root_ / "wcbtname101.txt", 1, 0), 1);
+    const std::string uses = file_text(root_ / "uses.txt"), names = file_text(root_ / "wcbtname101.txt");
+    reset_image(0);
+    ASSERT_NE(Get121Setting(3), 7);
+
+    EXPECT_EQ(collect("vorn-121.txt", uses), "");
+    EXPECT_EQ(Get121Setting(3), 7);
+    for (const char* name : {"wcbtname.txt", "wcbtname2.txt"}) {
+        SCOPED_TRACE(name);
+        reset_image(0);
+        EXPECT_EQ(collect(name, names), "");
+        T_WIRELESSNAME_APL got{};
+        ASSERT_NE(sys_Wireless_get(101, &got), 0);
+        EXPECT_STREQ(got.button_name[2], "BTN-C");
+    }
 }
 
 }  // namespace
