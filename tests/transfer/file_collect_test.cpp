@@ -272,3 +272,108 @@ TEST_F(CollectedFile, GroupUsesAndWirelessNamesGoStraightIntoTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the converters of a full read were handed, in order: "text <file>",
+// "i92 <file>", "i14 <file>" (the file's name), with the text of the
+// element for the key settings.
+std::vector<std::string>& handed() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+const FullReadConverters kRecorder{
+    [](const fs::path& p) {
+        handed().push_back("text " + p.filename().string());
+        return 1;
+    },
+    [](const CXMLNodeList& l, std::FILE*) { handed().push_back("i92 " + l.item(0).text()); },
+    [](const CXMLNodeList& l, std::FILE*) { handed().push_back("i14 " + l.item(0).text()); },
+};
+
+class FullReadTest : public FileCollectTest {
+protected:
+    void SetUp() override {
+        FileCollectTest::SetUp();
+        previous_ = set_full_read_converters(&kRecorder);
+        handed().clear();
+    }
+    void TearDown() override {
+        set_full_read_converters(previous_);
+        FileCollectTest::TearDown();
+    }
+    // Received files of these names, each a document whose i92 and i14
+    // elements name the file.
+    void received(const std::vector<std::string>& names) {
+        t.ClearRecvFiles();
+        for (const std::string& n : names) {
+            const fs::path p = root_ / n;
+            write_file(p, "<root>\r\n<i92>" + n + "</i92>\r\n<i14>" + n + "</i14>\r\n</root>\r\n");
+            t.m_lstRecvFiles.push_back(p.string());
+            t.m_lstRecvNames.push_back(n);
+        }
+    }
+    const FullReadConverters* previous_ = nullptr;
+};
+
+const std::vector<std::string> kVornFiles = {"vorn-000.txt", "vorn-100.txt", "vorn-200.txt", "vorn-500.txt",
+                                             "vorn-600.txt", "vorn-700.txt", "vorn-800.txt", "vorn-300.txt",
+                                             "vorn-400.txt", "vorn-9000.txt"};
+
+TEST_F(FullReadTest, EachFileGoesToItsConverterByItsPlaceInTheRead) {
+    for (const bool web : {false, true}) {
+        for (const float fw : {4.0F, 5.0F}) {
+            SCOPED_TRACE(std::string(web ? "with" : "without") + " vorn-web.txt, firmware " + std::to_string(fw));
+            std::vector<std::string> names = kVornFiles;
+            if (web) names.emplace_back("vorn-web.txt");
+            names.emplace_back("one-touch.txt");
+            names.emplace_back("nandemo.txt");
+            received(names);
+            handed().clear();
+            windows.clear();
+            t.m_fFwVer = fw;
+            t.m_hMsgWnd = WindowRecorder::kProgressWindow;
+            t.m_nStepStart = 20;
+            EXPECT_EQ(t.ConvertFullRead(), 1);
+            std::vector<std::string> expected;
+            std::vector<RecordedPost> positions;
+            for (std::size_t i = 0; i + 2 < names.size(); ++i) expected.push_back("text " + names[i]);
+            expected.emplace_back("i92 one-touch.txt");
+            expected.emplace_back("i14 nandemo.txt");
+            for (std::size_t i = 0; i < names.size(); ++i)
+                positions.push_back({winmsg::WM_PRG_POS, 20 + 6 * i});
+            EXPECT_EQ(handed(), expected);
+            EXPECT_EQ(windows.posts(), positions);
+        }
+    }
+}
+
+TEST_F(FullReadTest, AKeyFileThatDoesNotLoadFailsTheRead) {
+    std::vector<std::string> names = kVornFiles;
+    names.emplace_back("one-touch.txt");
+    names.emplace_back("nandemo.txt");
+    received(names);
+    write_file(root_ / "one-touch.txt", "<root><i92>");
+    EXPECT_EQ(t.ConvertFullRead(), 0);
+    EXPECT_EQ(handed().size(), 10u) << "the vorn files, then the failure";
+}
+
+TEST_F(FullReadTest, TheArrivalOfNandemoConvertsTheRead) {
+    SimUnitOptions o;
+    std::vector<std::string> names = kVornFiles;
+    names.emplace_back("one-touch.txt");
+    names.emplace_back("nandemo.txt");
+    for (const std::string& n : names) o.serve_files[n] = "<root>\r\n<i92>" + n + "</i92>\r\n<i14>" + n + "</i14>\r\n</root>\r\n";
+    start_read(o, names);
+    t.ClearRecvFiles();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(t.FileUpLoadProc(), 1) << names[i];
+        EXPECT_EQ(handed().size(), i + 1 == names.size() ? names.size() : 0u);
+    }
+    finish();
+    EXPECT_EQ(handed()[10], "i92 one-touch.txt");
+    EXPECT_EQ(handed()[11], "i14 nandemo.txt");
+    EXPECT_TRUE(t.m_lstFiles.empty());
+}
+
+}  // namespace
