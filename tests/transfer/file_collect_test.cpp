@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "datastore/command_driver.h"
 #include "datastore/data_files.h"
 #include "datastore/directory.h"
+#include "datastore/key_texts.h"
 #include "files/data_convert.h"
 #include "files/xml_access.h"
 #include "tests/transfer/file_phase_fixture.h"
+#include "transfer/file_names.h"
 
 namespace {
 
@@ -374,6 +377,86 @@ TEST_F(FullReadTest, TheArrivalOfNandemoConvertsTheRead) {
     EXPECT_EQ(handed()[10], "i92 one-touch.txt");
     EXPECT_EQ(handed()[11], "i14 nandemo.txt");
     EXPECT_TRUE(t.m_lstFiles.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The transfer files of the data and button settings of the image, by name.
+std::map<std::string, std::string> data_files(const fs::path& folder) {
+    fs::create_directories(folder);
+    // List 25 has nothing for the small model.
+    for (int list = 0; list <= 26; ++list) CDataConvert::ConvCmdtoXML(list, folder, 0);
+    EXPECT_EQ(CDataConvert::ConvICmdtoXML(folder / "one-touch101.txt", folder / "nandemo.txt", 0), 1);
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".txt") files[e.path().filename().string()] = file_text(e.path());
+    return files;
+}
+
+class DataRoundTrip : public FileCollectTest, public ::testing::WithParamInterface<std::uint8_t> {};
+VQ_ALL_MODEL_SIZES(DataRoundTrip);
+
+// A write of the data and button settings to the unit, then a read of the
+// files the unit makes of them onto a factory image, gives the same
+// settings: the transfer files made again are the files written.
+TEST_P(DataRoundTrip, WhatTheUnitReceivedComesBackInARead) {
+    const std::uint8_t size = GetParam();
+    factory_image(size);
+    const std::map<std::string, std::string> factory = data_files(work_.path() / "factory");
+    for (const char* c : {"*952010123ABCD#", "*00840101101#"}) {
+        char line[64] = {};
+        std::snprintf(line, sizeof line, "%s", c);
+        SetComm(line, sizeof line);
+    }
+    // Keys in the first and the last key files of every model size.
+    for (const char* port : {"101", "501"}) {
+        SetiComm((std::string("i92=") + port + "#05-B,33").c_str());
+        SetiComm((std::string("i14=") + port + "#05-3nI_07").c_str());
+    }
+    const std::map<std::string, std::string> written = data_files(root_);
+
+    std::vector<std::string> list;
+    for (const std::string& name : served_file_names())
+        if (written.contains(name)) list.push_back(name);
+    ASSERT_GT(list.size(), 50u);
+    start(SimUnitOptions{}, list);
+    EXPECT_EQ(serve(static_cast<int>(list.size()) + 1), std::vector<int>(list.size() + 1, 1));
+    finish();
+    ASSERT_EQ(unit.received_files().size(), list.size());
+
+    factory_image(size);
+    // The changes lie in files of three families of the read.
+    std::string changed;
+    for (const auto& [name, text] : written)
+        if (factory.at(name) != text) changed += name + " ";
+    EXPECT_NE(changed.find("nandemo101.txt nandemo501.txt one-touch101.txt one-touch501.txt vorn-0"),
+              std::string::npos)
+        << changed;
+    EXPECT_NE(changed.find("vorn-9500.txt"), std::string::npos) << changed;
+    std::vector<std::string> read = kVornFiles;
+    for (const char* n : {"vorn-web.txt", "one-touch.txt", "nandemo.txt"}) read.emplace_back(n);
+    SimUnitOptions o;
+    for (const std::string& name : read) {
+        const auto file = unit.file_to_serve(name);
+        ASSERT_TRUE(file.has_value()) << name;
+        o.serve_files[name] = *file;
+    }
+    SimUnit again;
+    CTCPFileTransfer pc;
+    pc.m_fFwVer = 5.0F;
+    start_with(pc, again, o, read, true);
+    ASSERT_EQ(serve_with(pc, 1), std::vector<int>{1});
+    pc.ClearRecvFiles();
+    for (const std::string& name : read) ASSERT_EQ(pc.FileUpLoadProc(), 1) << name;
+    finish_with(pc, again);
+
+    const std::map<std::string, std::string> back = data_files(work_.path() / "back");
+    std::string differing;
+    for (const auto& [name, text] : written)
+        if (back.at(name) != text) differing += name + " ";
+    EXPECT_EQ(differing, "");
 }
 
 }  // namespace
