@@ -19,6 +19,7 @@
 #ifdef VQ_HAVE_QT
 #include "app/tantou_set_dlg.h"
 #include "framework/qt/qt_backend.h"
+#include "framework/qt/report_qt.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ bool display_available() {
 void run_windows(int& argc, char** argv) {
     fw::qt::QtBackend qt(argc, argv);
     fw::ScopedBackend use(qt);
+    fw::qt::QtReportOutput prints;
+    wr::ScopedOutput use_prints(prints);
     CTantouSetDlg dlg;
     dlg.DoModal();
 }

@@ -76,12 +76,12 @@ std::vector<std::string>* replay_list(std::string_view programme) {
 void decode_line(std::string_view programme, std::string_view line, std::string& last) {
     std::string text(line);
     if (text.empty() || text.back() != ',') text += ',';
-    std::vector<std::string> pieces;
-    CDataConvert::StringToken(pieces, text, ",");
+    std::vector<std::string> fields;
+    CDataConvert::StringToken(fields, text, ",");
     std::vector<std::string>* collect = replay_list(programme);
-    for (const std::string& piece : pieces) {
-        if (piece.empty()) continue;
-        last = CDataConvert::ConvXMLtoCmd_1Rec(programme, piece);
+    for (const std::string& field : fields) {
+        if (field.empty()) continue;
+        last = CDataConvert::ConvXMLtoCmd_1Rec(programme, field);
         if (collect != nullptr) collect->push_back(last);
     }
 }
@@ -99,12 +99,12 @@ void finish_block(std::string_view programme) {
 bool name_entry(std::string_view line, int& number, std::string& name) {
     std::string text(line);
     if (text.empty() || text.back() != ',') text += ',';
-    std::vector<std::string> pieces;
-    CDataConvert::StringToken(pieces, text, ",");
-    if (pieces.size() < 2) return false;
-    number = whole_number(pieces[0]);
+    std::vector<std::string> fields;
+    CDataConvert::StringToken(fields, text, ",");
+    if (fields.size() < 2) return false;
+    number = whole_number(fields[0]);
     if (number < 0) return false;
-    name = pieces[1];
+    name = fields[1];
     return true;
 }
 

@@ -120,9 +120,8 @@ std::string encode_key(char* fld, bool i14, Target target, bool before401) {
 
     std::string key = number;
     if (i14) {
-        if (key.size() == 2) key.insert(1, "0");
-        if (key.size() == 3 && !(target == Target::setting_file && before401))
-            key = key.substr(1, 2) + "_" + key[0];
+        if (key.size() == 2) key = {key[0], '0', key[1]};
+        if (key.size() == 3 && !(target == Target::setting_file && before401)) key = {key[1], key[2], '_', key[0]};
     }
     record += key;
     record += '@';
@@ -247,24 +246,24 @@ void apply_records(const CXMLNodeList& list, Decode decode) {
     if (list.length() == 0) return;
     std::string text = list.item(0).text();
     if (text.empty() || text.back() != ',') text += ',';
-    std::vector<std::string> pieces;
-    CDataConvert::StringToken(pieces, text, ",");
-    for (const std::string& piece : pieces) {
-        const std::size_t first = piece.find_first_not_of(" \t\r\n");
+    std::vector<std::string> fields;
+    CDataConvert::StringToken(fields, text, ",");
+    for (const std::string& field : fields) {
+        const std::size_t first = field.find_first_not_of(" \t\r\n");
         if (first == std::string::npos) continue;
-        const std::size_t last = piece.find_last_not_of(" \t\r\n");
-        const std::string command = decode(std::string_view(piece).substr(first, last - first + 1));
+        const std::size_t last = field.find_last_not_of(" \t\r\n");
+        const std::string command = decode(std::string_view(field).substr(first, last - first + 1));
         if (!command.empty()) SetiComm(command.c_str());
     }
 }
 
 // "101_01@A@1234@text" -> "i92_101_01-A,1234"; empty for a record to skip.
-std::string decode_i92(std::string_view piece) {
-    if (piece.find("@@@") != std::string_view::npos) return {};
+std::string decode_i92(std::string_view field) {
+    if (field.find("@@@") != std::string_view::npos) return {};
     std::string command = "i92_";
     std::string token;
     int ats = 0;
-    for (const char c : piece) {
+    for (const char c : field) {
         if (c == 'Z' || c == '-') continue;
         if (c == '_') {
             command += token;
@@ -288,12 +287,12 @@ std::string decode_i92(std::string_view piece) {
 }
 
 // "101_03_4@A_12@text" -> "i14_101_03_4nA_12".
-std::string decode_i14(std::string_view piece) {
+std::string decode_i14(std::string_view field) {
     std::string command = "i14_";
     std::string token;
     int unders = 0;
     int ats = 0;
-    for (const char c : piece) {
+    for (const char c : field) {
         if (c == 's') continue;
         if (c == '(') {
             // The token ends with '<'; the next character starts a new one.

@@ -537,6 +537,8 @@ QtBackend::~QtBackend() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QWidget* QtBackend::owner(WindowId id) { return owner_widget(id); }
+
 QDialog* QtBackend::window(const Dialog& dialog) {
     QtWindow* win = native_of(dialog);
     return win ? win->dialog : nullptr;

@@ -40,6 +40,8 @@ public:
     // (nullptr when there is none).
     static QDialog* window(const Dialog& dialog);
     static QWidget* widget(const Dialog& dialog, int id);
+    // The Qt window of an open window id; else the active window.
+    static QWidget* owner(WindowId owner);
 
 private:
     std::unique_ptr<QApplication> owned_app_;

@@ -15,6 +15,7 @@
 #include "datastore/directory.h"
 #include "datastore/text_rows.h"
 #include "engine/prog_table.h"
+#include "print/data_categories.h"
 #include "tests/engine/handlers/image_snapshot.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/programme_sweep.h"
@@ -312,8 +313,9 @@ TEST_P(CommandLists, TransferFileSplitsFallOnRowsOfTheirLists) {
 
 // ---- the categories of the data-settings print ----
 
-// A category: rows first..last of a list (last -1: to the end), or the two
-// lists '0' and '1' one after the other; and its page total at 160 rows.
+// A category of the print's table: rows first..last of a list (last -1: to
+// the end), or the two lists '0' and '1' one after the other; and its page
+// total at 160 rows.
 struct Category {
     std::uint32_t mode;
     long first, last;
@@ -323,59 +325,9 @@ constexpr std::uint32_t both_first_lists = 0;
 
 std::vector<Category> categories(std::uint8_t size) {
     std::vector<Category> c;
-    auto whole = [&](std::uint32_t mode, int pages) { c.push_back({mode, 0, -1, pages}); };
-    auto parts = [&](std::uint32_t mode, std::initializer_list<long> starts, std::initializer_list<int> pages) {
-        std::vector<long> s(starts);
-        std::vector<int> p(pages);
-        for (std::size_t i = 0; i < s.size(); ++i) c.push_back({mode, s[i], i + 1 < s.size() ? s[i + 1] - 1 : -1, p[i]});
-    };
-    if (size == 0) {
-        c.push_back({both_first_lists, 0, -1, 47});
-        whole('2', 15);
-        whole('3', 5);
-        parts('4', {0, 212, 879}, {2, 5, 1});
-        whole('5', 4);
-        whole('6', 4);
-        whole('7', 4);
-        for (std::uint32_t m : {'8', '9', ':', ';'}) c.push_back({m, 0, 3359, 19});
-        const int rest[] = {69, 19, 19, 12, 3, 173, 29, 10, 100, 10, 33, 23, 56};
-        for (std::uint32_t m = '<'; m <= 'H'; ++m) whole(m, rest[m - '<']);
-        return c;
-    }
-    if (size == 1) {
-        c.push_back({both_first_lists, 0, -1, 144});
-        whole('2', 77);
-        whole('3', 119);
-        parts('4', {0, 840, 3395, 3420}, {6, 16, 1, 1});
-        whole('5', 21);
-        for (std::uint32_t m : {'6', '7', '8', '9', ':', ';'}) parts(m, {0, 6016, 12032}, {38, 38, 38});
-        whole('<', 115);
-        for (std::uint32_t m : {'=', '>'}) parts(m, {0, 6016, 12032}, {38, 38, 38});
-        whole('?', 25);
-        whole('@', 14);
-        parts('A', {0, 8013, 16077, 21453, 26061, 34846}, {51, 51, 34, 29, 55, 67});
-        const int rest[] = {64, 58, 246, 54, 37, 32};
-        for (std::uint32_t m = 'B'; m <= 'G'; ++m) whole(m, rest[m - 'B']);
-        parts('H', {0, 2904, 10456, 18008}, {19, 48, 48, 48});
-        whole('I', 14);
-        return c;
-    }
-    c.push_back({both_first_lists, 0, -1, 211});
-    whole('2', 117);
-    parts('3', {0, 12288, 24576, 40704}, {77, 77, 101, 86});
-    parts('4', {0, 1296, 4795, 4844}, {9, 22, 1, 1});
-    whole('5', 31);
-    for (std::uint32_t m : {'6', '7'}) parts(m, {0, 8832, 17664, 26496, 35328, 44160}, {56, 56, 56, 56, 56, 56});
-    for (std::uint32_t m : {'8', '9', ':', ';'}) parts(m, {0, 8832, 17664}, {56, 56, 56});
-    whole('<', 142);
-    for (std::uint32_t m : {'=', '>'}) parts(m, {0, 8832, 17664}, {56, 56, 56});
-    whole('?', 32);
-    whole('@', 21);
-    parts('A', {0, 9501, 18717, 27165, 35997, 44830}, {60, 58, 53, 56, 56, 69});
-    const int rest[] = {82, 87, 328, 77, 40, 37};
-    for (std::uint32_t m = 'B'; m <= 'G'; ++m) whole(m, rest[m - 'B']);
-    parts('H', {0, 3734, 14102, 24470}, {24, 65, 65, 66});
-    whole('I', 18);
+    for (const DataCategory& d : data_categories_of(size))
+        c.push_back({d.second != 0 ? both_first_lists : d.list, static_cast<long>(d.first),
+                     d.last == row_end ? -1L : static_cast<long>(d.last), d.pages});
     return c;
 }
 

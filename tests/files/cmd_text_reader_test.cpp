@@ -57,7 +57,9 @@ protected:
     void SetUp() override {
         factory_image(0);
         CDataConvert::StartDataSetRead();
-        // Group 1 of 0084 takes the key pattern of the ports, then is emptied.
+        // Group 1 of 0084 is emptied by a change of its key pattern, and
+        // takes the pattern of the ports again.
+        key("*4300102#");
         key("*4300101#");
         ASSERT_EQ(group1(), "000 000 000 ");
     }

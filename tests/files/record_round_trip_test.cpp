@@ -181,10 +181,8 @@ TEST_P(DataSettingRoundTrip, LoadedFileGivesBackEveryProgrammeNameAndBlock) {
     const std::uint8_t size = GetParam();
     factory_image(size);
     CDataConvert::n080 = 0;
-    // The factory image holds ports in group 1 of 0084 whose key pattern
-    // differs from the group's, which keying refuses; here the group takes
-    // the ports' pattern (430) and its members are keyed again.
-    for (const char* c : {"*4300101#", "*00840101101#", "*00840102102#", "*00840103103#", "*00840104104#",
+    // Changes: members of group 1 of 0084 and three name tables.
+    for (const char* c : {"*00840101101#", "*00840102102#", "*00840103103#", "*00840104104#",
                           "*00840105501#", "*00840106502#"}) {
         char line[64] = {};
         std::strcpy(line, c);
@@ -205,8 +203,9 @@ TEST_P(DataSettingRoundTrip, LoadedFileGivesBackEveryProgrammeNameAndBlock) {
 
     std::map<std::string, int> differing;
     ASSERT_NO_FATAL_FAILURE(count_differing(before, after, differing));
-    // The three of the record round trip above that keying cannot give back.
-    const std::set<std::string> exceptions = {"0301", "419", "9525"};
+    // The two of the record round trip onto a cleared image above that
+    // keying cannot give back.
+    const std::set<std::string> exceptions = {"0301", "419"};
     std::string list;
     for (const auto& [p, n] : differing)
         if (!exceptions.contains(p)) list += p + ":" + std::to_string(n) + " ";

@@ -350,3 +350,26 @@ bool command_list_write(const std::filesystem::path& folder, const ModeList& lis
     }
     return true;
 }
+
+std::string changes_baseline() {
+    std::string text;
+    for (std::uint32_t mode = cmd_mode_first; mode <= cmd_mode_last; ++mode) {
+        all_lcd(mode);
+        for (std::size_t row = 0; row < lcd_all_rows && lcd_all[row][0] != ' '; ++row) {
+            text += usr_row_display_text(lcd_all[row]);
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+bool changes_baseline_write(const std::filesystem::path& file, const std::string& text) {
+    const std::filesystem::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    return !ec;
+}

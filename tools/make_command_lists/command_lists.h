@@ -49,3 +49,11 @@ bool command_list_write(const std::filesystem::path& folder, const ModeList& lis
 
 // The record of a key text: the bytes, then 0 bytes.
 CMD_RECORD command_record(const std::string& keys);
+
+// The baseline of the changes-only print for the current image: the display
+// text of every row of the lists '0' to 'I' rendered from the lists in
+// cmd_list_folder(), in order, one line each, CR LF ended.
+std::string changes_baseline();
+
+// Writes the baseline file atomically; false when it cannot be written.
+bool changes_baseline_write(const std::filesystem::path& file, const std::string& text);
