@@ -176,72 +176,43 @@ protected:
 TEST_F(CollectedFile, EachNameLandsWithItsConverter) {
     const std::string lists = "<root>\r\n<m018>\r\n0001@0311112222,\r\n</m018>\r\n"
                               "<m014>\r\n0002@0633334444,\r\n</m014>\r\n</root>\r\n";
+    // What the converter that the name calls for makes of the received file.
+    enum Conv { Systan, Teltan, Restriction, Rejection, Phrases, Groups, Classes };
+    const auto expect = [](Conv conv, const fs::path& received) {
+        std::string s;
+        CXMLAccess xml;
+        xml.LoadFile(received);
+        switch (conv) {
+            case Systan: CDataConvert::ConvXMLtoSystan(received, s, 1); break;
+            case Teltan: CDataConvert::ConvXMLtoTeltan1(received, s, 0); break;
+            case Restriction: CDataConvert::ConvXMLtoHatsu(xml.GetElementsByTagName("m018"), s, 0, 7); break;
+            case Rejection: CDataConvert::ConvXMLtoHatsu(xml.GetElementsByTagName("m014"), s, 0, 0); break;
+            case Phrases: CDataConvert::ConvXMLtoAddInfo(received, s, 1, 4); break;
+            case Groups: CDataConvert::ConvXMLtoAddInfo(received, s, 1, 2); break;
+            case Classes: CDataConvert::ConvXMLtoAddInfo(received, s, 1, 3); break;
+        }
+        return s;
+    };
     const struct {
         const char* name;
         std::string body;
-        std::string (*expect)(const fs::path& received);
+        Conv conv;
         const char* carries;  // a text the output must hold
     } cases[] = {
-        {"sys-tan.txt", "<root>\n\n<systan>\n\n00001,1,0312345678,ABC,\n</systan>\n\n</root>",
-         [](const fs::path& r) {
-             std::string s;
-             CDataConvert::ConvXMLtoSystan(r, s, 1);
-             return s;
-         },
-         "0312345678"},
-        {"naisen.txt", "<root>\n\n<naisen>\n\n101,NAME,\n</naisen>\n\n</root>\n",
-         [](const fs::path& r) {
-             std::string s;
-             CDataConvert::ConvXMLtoTeltan1(r, s, 0);
-             return s;
-         },
-         "101,NAME"},
-        {"hkiseino.txt", lists,
-         [](const fs::path& r) {
-             std::string s;
-             CXMLAccess xml;
-             xml.LoadFile(r);
-             CDataConvert::ConvXMLtoHatsu(xml.GetElementsByTagName("m018"), s, 0, 7);
-             return s;
-         },
-         "0311112222"},
-        {"tkyohino.txt", lists,
-         [](const fs::path& r) {
-             std::string s;
-             CXMLAccess xml;
-             xml.LoadFile(r);
-             CDataConvert::ConvXMLtoHatsu(xml.GetElementsByTagName("m014"), s, 0, 0);
-             return s;
-         },
-         "0633334444"},
-        {"usertkbn.txt", "<root>\r\n<m046>\r\n001,PHRASE,\r\n</m046>\r\n</root>",
-         [](const fs::path& r) {
-             std::string s;
-             CDataConvert::ConvXMLtoAddInfo(r, s, 1, 4);
-             return s;
-         },
-         "PHRASE"},
-        {"grpname.txt", "<root>\r\n<m006>\r\n01,GROUP,\r\n</m006>\r\n</root>",
-         [](const fs::path& r) {
-             std::string s;
-             CDataConvert::ConvXMLtoAddInfo(r, s, 1, 2);
-             return s;
-         },
-         "GROUP"},
-        {"clsname.txt", "<root>\r\n<m042>\r\n01,CLASS,\r\n</m042>\r\n</root>",
-         [](const fs::path& r) {
-             std::string s;
-             CDataConvert::ConvXMLtoAddInfo(r, s, 1, 3);
-             return s;
-         },
-         "CLASS"},
+        {"sys-tan.txt", "<root>\n\n<systan>\n\n00001,1,0312345678,ABC,\n</systan>\n\n</root>", Systan, "0312345678"},
+        {"naisen.txt", "<root>\n\n<naisen>\n\n101,NAME,\n</naisen>\n\n</root>\n", Teltan, "101,NAME"},
+        {"hkiseino.txt", lists, Restriction, "0311112222"},
+        {"tkyohino.txt", lists, Rejection, "0633334444"},
+        {"usertkbn.txt", "<root>\r\n<m046>\r\n001,PHRASE,\r\n</m046>\r\n</root>", Phrases, "PHRASE"},
+        {"grpname.txt", "<root>\r\n<m006>\r\n01,GROUP,\r\n</m006>\r\n</root>", Groups, "GROUP"},
+        {"clsname.txt", "<root>\r\n<m042>\r\n01,CLASS,\r\n</m042>\r\n</root>", Classes, "CLASS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string out = collect(c.name, c.body);
         ASSERT_GE(out.size(), user_header_len);
         EXPECT_EQ(out.substr(0, user_header_len), user_header_line()) << "the user-header line first";
-        EXPECT_EQ(out.substr(user_header_len), c.expect(received_));
+        EXPECT_EQ(out.substr(user_header_len), expect(c.conv, received_));
         EXPECT_NE(out.find(c.carries), std::string::npos);
         EXPECT_EQ(file_text(received_), c.body) << "the received file is kept";
     }
