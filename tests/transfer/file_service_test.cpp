@@ -151,6 +151,8 @@ TEST_F(FileServiceTest, AnswersEachRequestAsItDeserves) {
          {"file_list.xml 401 200", "Qv/../vorn-000.txt 401 404"}},
         {"a NUL in the name", {"file_list.xml", "vorn-000.txt%00"}, {1, 0},
          {"file_list.xml 401 200", "vorn-000.txt%00 401 404"}},
+        {"a name only a read requests", {"file_list.xml", "vorn-9000.txt"}, {1, 0},
+         {"file_list.xml 401 200", "vorn-9000.txt 401 404"}},
         {"a missing file", {"file_list.xml", "vorn-100.txt"}, {1, 0},
          {"file_list.xml 401 200", "vorn-100.txt 401 404"}},
         {"a file before the list", {"sys-tan0250.txt"}, {0}, {"sys-tan0250.txt 401 403"}},
@@ -177,7 +179,7 @@ TEST_F(FileServiceTest, AnswersEachRequestAsItDeserves) {
     };
     for (const ServiceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* f : {"vorn-000.txt", "sys-tan0250.txt", "vorn-600.txt", "vorn-600-1.txt"})
+        for (const char* f : {"vorn-000.txt", "sys-tan0250.txt", "vorn-600.txt", "vorn-600-1.txt", "vorn-9000.txt"})
             write_file(root_ / f, std::string("bytes of ") + f);
         if (c.missing) fs::remove(root_ / c.missing);
         SimUnitOptions o;
@@ -319,6 +321,23 @@ TEST_F(FileServiceTest, AStalledRequestEndsTheService) {
         finish_with(pc, u);
         EXPECT_EQ(u.file_log(), std::vector<std::string>{"file_list.xml stalled"});
     }
+}
+
+TEST_F(FileServiceTest, AFileTheUnitNeverRequestsStaysPending) {
+    write_file(root_ / "vorn-000.txt", "zero");
+    write_file(root_ / "vorn-100.txt", "one");
+    SimUnitOptions o;
+    o.file_fault = SimFileFault::SkipFile;
+    o.fault_file = "vorn-000.txt";
+    start(o, {"vorn-000.txt", "vorn-100.txt"});
+    SocketWaits w = socket_waits();
+    w.second_ms = 2;
+    set_socket_waits(w);
+    EXPECT_EQ(serve(3), (std::vector<int>{1, 1, 0})) << "the wait for a third request runs out";
+    EXPECT_EQ(t.m_lstFiles, std::list<std::string>{"vorn-000.txt"});
+    finish();
+    EXPECT_EQ(unit.file_log(),
+              (std::vector<std::string>{"file_list.xml 401 200", "skipped vorn-000.txt", "vorn-100.txt 401 200"}));
 }
 
 TEST_F(FileServiceTest, AWriteServesEveryListedFileInOrder) {
