@@ -254,7 +254,7 @@ TEST_F(FileServiceTest, CommandList24AndTheKeyFilesAreMadeWhenRequested) {
     o.requests = {"file_list.xml", "vorn-9500.txt", "nandemo101.txt"};
     start(o, {"vorn-9500.txt"});
     ASSERT_EQ(serve(1), std::vector<int>{1});
-    char line[] = "*9504123456789#";
+    char line[] = "*9528010105#";
     SetComm(line, sizeof line);
     ASSERT_FALSE(fs::exists(root_ / "nandemo101.txt"));
     EXPECT_EQ(serve(2), (std::vector<int>{1, 1}));
