@@ -24,20 +24,10 @@
 #include "datastore/process_globals.h"
 #include "datastore/store_records.h"
 #include "framework/qt/qt_backend.h"
+#include "tests/app/qt_app_backend.h"
 #include "tests/support/image_fixture.h"
 
 namespace {
-
-fw::qt::QtBackend& qt_backend() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    static fw::qt::QtBackend* b = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new fw::qt::QtBackend(argc, argv);
-    }();
-    return *b;
-}
 
 void later(std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); }
 void click(const fw::Dialog& d, int id) {
