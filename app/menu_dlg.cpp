@@ -303,8 +303,15 @@ bool CMenuDlg::OpenInDesktopBrowser(const std::string& address) {
     std::string program = "xdg-open";
     std::string arg = address;
     char* argv[] = {program.data(), arg.data(), nullptr};
+    // The browser that the opener starts may outlive the program: it inherits
+    // none of the program's files and sockets (the server's among them).
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) return false;
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
     // The opener normally hands the address on and ends at once; its status
     // tells whether a browser took it. One that stays is left to run.
     using namespace std::chrono;

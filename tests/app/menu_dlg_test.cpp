@@ -5,6 +5,7 @@
 #include "app/menu_dlg.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -480,9 +481,14 @@ TEST(DesktopBrowser, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
     const fs::path bin = work.path() / "bin";
     fs::create_directories(bin);
     const fs::path record = work.path() / "args.txt";
+    // A file the program holds open, as the server holds its socket.
+    const int held = ::open(work.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 3);
     const auto opener = [&](int status) {
-        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record.string()
-                                        << "'\nexit " << status << "\n";
+        // It records its arguments and whether it inherited the program's open file.
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nif [ -e /proc/$$/fd/" << held << " ]; then f=inherited; else f=closed; fi\n"
+                                        << "printf '%s\\n' \"$#\" \"$1\" \"$f\" > '" << record.string() << "'\nexit "
+                                        << status << "\n";
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     };
     const char* old_path = std::getenv("PATH");
@@ -493,16 +499,19 @@ TEST(DesktopBrowser, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
     opener(0);
     EXPECT_TRUE(CMenuDlg::OpenInDesktopBrowser(address));
     std::ifstream in(record);
-    std::string count, got;
+    std::string count, got, inherited;
     std::getline(in, count);
     std::getline(in, got);
+    std::getline(in, inherited);
     EXPECT_EQ(count, "1");
     EXPECT_EQ(got, address);
+    EXPECT_EQ(inherited, "closed");
     EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
 
     opener(3);
     EXPECT_FALSE(CMenuDlg::OpenInDesktopBrowser(address));
     setenv("PATH", saved.c_str(), 1);
+    ::close(held);
 }
 
 TEST(MenuSystem, FreeMemoryAndLocalAddressAreRead) {
