@@ -126,6 +126,7 @@ void CFileSelectDlg::RunButton(int kind, int button) {
 
 void CFileSelectDlg::SetClock(const std::tm* fixed) {
     fixed_clock = fixed != nullptr ? std::optional<std::tm>(*fixed) : std::nullopt;
+    setting_file_clock_set(fixed);
 }
 
 fw::WindowId CFileSelectDlg::Owner() const {

@@ -17,6 +17,7 @@
 #include "framework/cursor.h"
 #include "framework/message_box.h"
 #include "framework/text.h"
+#include "phonebook/dialbook_manage.h"
 #include "platform/paths.h"
 #include "transfer/easy_socket.h"
 #include "transfer/tcp_file_transfer.h"
@@ -123,8 +124,8 @@ std::function<void()> CRaZorivarApp::PhraseListOpener() {
 }
 
 void CRaZorivarApp::InstallEditorHooks() {
-    // The phone-book editor's phrase-list button is bound to
-    // PhraseListOpener() here once the editor is part of the program.
+    // The editor's phrase-list button opens the list of this object.
+    g_RenewFixedForm = PhraseListOpener();
 }
 
 // ---- the program's start ----

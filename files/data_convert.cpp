@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "datastore/model_size.h"
 #include "datastore/user_header.h"
@@ -85,10 +86,20 @@ std::string setting_file_header(const std::tm& now) {
     return out;
 }
 
+namespace {
+std::optional<std::tm> fixed_header_clock;
+}
+
+void setting_file_clock_set(const std::tm* fixed) {
+    fixed_header_clock = fixed != nullptr ? std::optional<std::tm>(*fixed) : std::nullopt;
+}
+
 std::string setting_file_header(const std::tm* now) {
     std::tm clock{};
     if (now != nullptr) {
         clock = *now;
+    } else if (fixed_header_clock) {
+        clock = *fixed_header_clock;
     } else {
         const std::time_t t = std::time(nullptr);
         localtime_r(&t, &clock);

@@ -181,8 +181,12 @@ public:
 // element and the user-information element, every line ended by CR LF.
 // '&' and '<' in the user information are written as blanks.
 std::string setting_file_header(const std::tm& now);
-// The same at the clock now, or at the local time when now is null.
+// The same at the clock now; when now is null, at the clock fixed with
+// setting_file_clock_set, else at the local time.
 std::string setting_file_header(const std::tm* now);
+// Fixes the clock of every setting-file header written without one (null:
+// the local time again), so that a save can be repeated byte for byte.
+void setting_file_clock_set(const std::tm* fixed);
 
 // Names of the first transfer file of each command list on a model size.
 std::string cmd_list_first_file(int list, std::uint8_t model_size);

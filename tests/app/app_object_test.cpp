@@ -22,6 +22,7 @@
 #include "datastore/process_globals.h"
 #include "datastore/store_records.h"
 #include "framework/text.h"
+#include "phonebook/dialbook_manage.h"
 #include "tests/framework/headless_fixture.h"
 #include "tests/support/image_fixture.h"
 
@@ -70,7 +71,12 @@ TEST_F(AppObjectTest, StartSetsTheProcessStateAndRunsTheFirstWindow) {
     EXPECT_EQ(theApp.m_pFileTransfer, nullptr);
     ASSERT_EQ(ui.dialogs_shown().size(), 1u);
     EXPECT_EQ(ui.dialogs_shown()[0].dialog, CTantouSetDlg::IDD);
+    // The editor's phrase-list button reaches the application's list.
+    ASSERT_TRUE(static_cast<bool>(g_RenewFixedForm));
+    g_RenewFixedForm();
+    EXPECT_NE(theApp.GetFixedForm(), nullptr);
     EXPECT_EQ(theApp.ExitInstance(), 0);
+    EXPECT_EQ(theApp.GetFixedForm(), nullptr);
 }
 
 TEST_F(AppObjectTest, SocketsThatCannotStartEndTheProgramSilently) {

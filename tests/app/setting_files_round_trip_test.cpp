@@ -150,18 +150,6 @@ std::string kind_data(int kind, const fs::path& folder) {
     return out;
 }
 
-// The file with the stamps of its header (the date and the time of the user
-// line) blanked, for writers that take the clock of the moment.
-std::string without_stamps(std::string bytes) {
-    for (const char* tag : {"<CHECK>\r\n", "<USER>\r\n"}) {
-        const std::size_t at = bytes.find(tag);
-        if (at != std::string::npos) bytes.replace(at + std::strlen(tag), 8, 8, '-');
-    }
-    const std::size_t user = bytes.find("<USER>\r\n");
-    if (user != std::string::npos) bytes.replace(user + 8 + 8, 4, 4, '-');
-    return bytes;
-}
-
 // Empty when the texts are equal, else their first differing lines (a
 // data set is too large for a full diff).
 std::string first_difference(const std::string& a, const std::string& b) {
@@ -194,7 +182,9 @@ protected:
         save(c.kind, file);
         save(c.kind, again);
         EXPECT_TRUE(messages().empty()) << "kind " << c.kind;
-        EXPECT_EQ(first_difference(without_stamps(slurp(again)), without_stamps(slurp(file))), "") << "kind " << c.kind;
+        EXPECT_EQ(first_difference(slurp(again), slurp(file)), "") << "kind " << c.kind;
+        // Both carry the fixed clock of the fixture.
+        EXPECT_NE(slurp(file).find("202403050907,"), std::string::npos) << "kind " << c.kind;
         fs::remove(again);
 
         factory_image(GetParam());

@@ -216,7 +216,6 @@ const SweepException exceptions[] = {
     {"771", SweepCheck::no_get, nullptr, "the programme lookup never finds 771: it cannot be keyed"},
     {"0211 0302 0303", SweepCheck::no_get, nullptr,
      "an entry naming no terminal is refused: the cleared image names none"},
-    {"616", SweepCheck::no_get, nullptr, "a mode of 0 is refused: the factory image holds 0"},
     {"0210", SweepCheck::no_get, nullptr, "a line without a port is refused: the cleared image gives none"},
 
     // The factory image holds different values from port to port (or from
@@ -353,8 +352,8 @@ const SweepShortValue short_values[] = {
     {"740", "101,00", "the number is read only behind a port; the cleared image holds none"},
     {"0097 614", "00,00", "the cleared image shows the optional fields empty"},
     {"0014", nullptr, "its GET is always invalid: nothing shows what a line stored (the number is read digit by digit)"},
-    {"616", nullptr, "the GET refuses the mode 0 of the factory image (the values are read as exactly two digits)"},
     {"601", nullptr, "the factory image shows the mode 7 with the two times empty: there is no value to shorten"},
+    {"616", nullptr, "the factory image shows the kind 11, which takes no values: there is no value to shorten"},
 };
 
 }  // namespace
