@@ -3,11 +3,13 @@
 #include <cstring>
 #include <functional>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/ra_zorivar_app.h"
 #include "datastore/data_files.h"
 #include "datastore/number_lists.h"
 #include "datastore/process_globals.h"
@@ -188,7 +190,11 @@ void CFileSelectDlg::WriteFile() {
     ReplacingFile out(*chosen);
     ScratchFolder scratch(work_folder());
     Outcome result = Outcome::Failed;
-    if (out.ok() && scratch.ok()) result = SaveKind(kind, out.temp(), scratch.path());
+    {
+        // The browser server's workers keep off the image meanwhile.
+        std::lock_guard image(theApp.m_csAppLock);
+        if (out.ok() && scratch.ok()) result = SaveKind(kind, out.temp(), scratch.path());
+    }
     if (result == Outcome::Done && !out.commit()) result = Outcome::Failed;
     if (result == Outcome::Failed) Notice(kSaveError, kError);
 }
@@ -268,7 +274,12 @@ void CFileSelectDlg::ReadFile() {
         Notice(kNoFile, kError);
         return;
     }
-    const Outcome result = LoadKind(kind, *chosen, scratch.path());
+    Outcome result = Outcome::Failed;
+    {
+        // The browser server's workers keep off the image meanwhile.
+        std::lock_guard image(theApp.m_csAppLock);
+        result = LoadKind(kind, *chosen, scratch.path());
+    }
     if (result == Outcome::Failed) Notice(kLoadError, kError);
 }
 
