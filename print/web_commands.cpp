@@ -10,7 +10,9 @@
 namespace {
 
 // The code of a value line: its last character as a digit, 0 otherwise.
+// The ',' that ends every record but the last is not part of the value.
 int line_code(std::string_view data) {
+    if (!data.empty() && data.back() == ',') data.remove_suffix(1);
     if (data.empty()) return 0;
     const char c = data.back();
     return c >= '0' && c <= '9' ? c - '0' : 0;

@@ -8,8 +8,9 @@
 #include <vector>
 
 // The printed form of one value line of command `com` ("w001" ...): the
-// words of a code (the last character read as a digit) for "w001", "w002"
-// and "w006"; for "w010" the first four '@' fields of the record, empty
+// words of a code (the last character before a record's closing ',', read
+// as a digit; any other character reads as 0) for "w001", "w002" and
+// "w006"; for "w010" the first four '@' fields of the record, empty
 // ones left out, joined with ','; for the others the line without one
 // trailing ',' and with every '@' as ','.
 std::string ConvWcomData(std::string_view com, std::string_view data);
