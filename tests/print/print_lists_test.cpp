@@ -138,8 +138,11 @@ TEST_P(DirectoryPrint, SectionsOfPortsVirtualPositionsAndSpecialNumbers) {
     EXPECT_EQ(specials.text("Short17"), "100");
 }
 
-TEST_P(DirectoryPrint, PortSectionOfTheSmallModelIsFortyAndTwentyTwo) {
-    if (GetParam() != 0) GTEST_SKIP() << "the small model's port count";
+VQ_ALL_MODEL_SIZES(DirectoryPrint);
+
+using DirectoryPrintS = ListPrint;
+
+TEST_P(DirectoryPrintS, PortSectionOfTheSmallModelIsFortyAndTwentyTwo) {
     const auto& pages = print(3);
     ASSERT_GE(pages.size(), 2u);
     EXPECT_EQ(pages[0].text("Short22"), "134");
@@ -149,7 +152,7 @@ TEST_P(DirectoryPrint, PortSectionOfTheSmallModelIsFortyAndTwentyTwo) {
     EXPECT_EQ(pages[1].text("Short22"), "820");
     EXPECT_EQ(pages[1].text("Short23"), "");
 }
-VQ_ALL_MODEL_SIZES(DirectoryPrint);
+INSTANTIATE_TEST_SUITE_P(SizeS, DirectoryPrintS, ::testing::Values(0), model_size_name);
 
 using NumberListPrint = ListPrint;
 
