@@ -110,8 +110,8 @@ int print_list_pages(const ListPrint& list, int nPrintMode, wr::HREPORT hReport,
     static const std::string column_title = fw::sjis(" コマンド ");
     static const std::vector<std::string> lines = print_field_names("Com", print_lines_per_page);
     static const std::vector<std::string> titles = print_field_names("ComTitle", 4);
-    const std::vector<std::string>& slots = list.slots ? *list.slots : lines;
-    const std::vector<std::string>& columns = list.columns ? *list.columns : titles;
+    const std::vector<std::string>& slots = list.line_fields ? *list.line_fields : lines;
+    const std::vector<std::string>& columns = list.title_fields ? *list.title_fields : titles;
     const std::string date = print_date_text();
     bool ended = false;
     for (int page = 1; page <= print_max_pages && !ended; ++page) {

@@ -78,8 +78,8 @@ struct ListPrint {
     std::function<std::string(int)> label;   // the page label of page n (from 1), CP932
     std::function<bool(std::string_view&)> next;
     bool first_page_always = false;
-    const std::vector<std::string>* slots = nullptr;    // null: Com1..Com160
-    const std::vector<std::string>* columns = nullptr;  // null: ComTitle1..ComTitle4
+    const std::vector<std::string>* line_fields = nullptr;    // null: Com1..Com160
+    const std::vector<std::string>* title_fields = nullptr;  // null: ComTitle1..ComTitle4
     double points = print_line_points;
 };
 // The field names prefix + 1..n, the numbers written with `digits` digits.

@@ -37,14 +37,14 @@ int CPrintWRDlg::SetPrintData_006(int nPrintMode, wr::HREPORT hReport, wr::HPREV
         return true;
     };
     if (link) {
-        static const std::vector<std::string> slots = print_field_names("Com", link_lines_per_page, 2);
+        static const std::vector<std::string> fields = print_field_names("Com", link_lines_per_page, 2);
         static const std::vector<std::string> columns = {"ComTitle"};
         const std::size_t size = image_model_size();
         const int total = link_pages[size < link_pages.size() ? size : 0];
         list.title = fw::sjis("携帯ブラウザ連携");
         list.label = [total](int page) { return print_format("page %02d／%02d", page, total); };
-        list.slots = &slots;
-        list.columns = &columns;
+        list.line_fields = &fields;
+        list.title_fields = &columns;
         list.points = 0;
     } else {
         // Each page is labelled with its number and the number of pages.
