@@ -39,10 +39,8 @@ bool row_last(std::size_t row) {
            (usr_all[row + 1][col_end_mark] != usr_all[row][col_end_mark] && usr_all[row + 1][0] == ' ');
 }
 
-// The text of a row from `start` up to column 42: it stops at a NUL, and at
-// a pair of blanks unless a '>' follows within ten bytes (a bracketed key
-// text with blanks inside) and the pair does not follow a '>'. It never
-// ends inside a two-byte character.
+// The text of a row from `start` up to column 42 (a bracketed key text may
+// hold a pair of blanks).
 std::string row_text(const USR_ROW& row, std::size_t start) {
     std::string out;
     for (std::size_t i = start; i <= col_text_last; ++i) {
@@ -57,14 +55,6 @@ std::string row_text(const USR_ROW& row, std::size_t start) {
     }
     out.resize(fw::cp932_fit(out, out.size()));
     return out;
-}
-
-std::string button_text(const USR_ROW& row, std::size_t start) {
-    std::string text = row_text(row, start);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    for (char& c : text)
-        if (c == '-') c = ':';
-    return text;
 }
 
 std::string port_text(const USR_ROW& row) { return std::string(row.data() + col_port, port_len); }
@@ -242,7 +232,7 @@ int PrintBTDlg::SetPrintData(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW h
                     last_port = port;
                 }
                 const std::string name = stem + std::to_string(r);
-                const std::string text = button_text(u, col_key_text);
+                const std::string text = ButtonText(u, col_key_text);
                 f.text(name, text).size(name, text.size() > long_text ? 8 : 10);
                 if (row_last(row)) ended = true;
             }
@@ -284,7 +274,7 @@ int PrintBTDlg::SetPrintData2(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW 
                         last_port = port;
                     }
                     const std::string name = stem + std::to_string(r);
-                    f.text(name, button_text(u, col_any_text)).size(name, 7);
+                    f.text(name, ButtonText(u, col_any_text)).size(name, 7);
                     if (row_last(row)) ended = true;
                 }
             }
@@ -292,6 +282,14 @@ int PrintBTDlg::SetPrintData2(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW 
         if (!f.ok() || !print_output_page(nPrintMode, hReport, hPreview, hPrinter)) return 0;
     }
     return 1;
+}
+
+std::string PrintBTDlg::ButtonText(const USR_ROW& row, std::size_t start) {
+    std::string text = row_text(row, start);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    for (char& c : text)
+        if (c == '-') c = ':';
+    return text;
 }
 
 int PrintBTDlg::GeFieldNamet(int /*wrTextNameNo*/, int wrTextNo) const { return wrTextNo; }

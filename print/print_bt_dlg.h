@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datastore/text_rows.h"
 #include "print/print_pipeline.h"
 
 class PrintBTDlg : public CPrintPipelineDlg {
@@ -54,6 +55,12 @@ public:
     int GetPrintMode() const { return m_nMode; }
     // The ranges of four ports of the current model size, as listed.
     static std::vector<std::string> PortRanges();
+    // The printed text of a key row from column `start` (24 for the keys, 25
+    // for the any-function buttons) up to column 42: it stops at a NUL, and
+    // at a pair of blanks unless a '>' follows within ten bytes and the pair
+    // does not follow a '>'; it never ends inside a two-byte character;
+    // trailing blanks go and every '-' reads ':'.
+    static std::string ButtonText(const USR_ROW& row, std::size_t start);
 
 protected:
     std::filesystem::path ReportFile() const override;

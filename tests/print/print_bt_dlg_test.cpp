@@ -63,6 +63,34 @@ protected:
     std::unique_ptr<B> dlg_;
 };
 
+TEST(ButtonTexts, CutRule) {
+    struct Case {
+        const char* from24;  // UTF-8, from column 24; blanks to the end of the row
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"01-<短縮/電話帳>       c", "01:<短縮/電話帳>"},
+        {"02-<ab  cd>     c", "02:<ab  cd>"},      // a '>' follows the pair
+        {"03-<ab>  cd>    c", "03:<ab>"},          // the pair follows a '>'
+        {"04-ab  cdefghijklm>", "04:ab"},          // the '>' is too far
+        {"05-呼出なし-VM  c", "05:呼出なし:VM"},
+        {"06-a b", "06:a b"},
+        {"07-abcdefghijklmno漢字", "07:abcdefghijklmno"},  // the character would end at column 43
+        {"08-abcdefghijklmn漢字", "08:abcdefghijklmn漢"},
+    };
+    for (const Case& c : cases) {
+        USR_ROW row;
+        row.fill(' ');
+        const std::string text = fw::sjis(c.from24);
+        std::copy(text.begin(), text.end(), row.begin() + 24);
+        EXPECT_EQ(fw::shown_text(B::ButtonText(row, 24)), c.printed) << c.from24;
+    }
+    USR_ROW row;
+    row.fill(' ');
+    std::memcpy(row.data() + 24, "09-ab\0cd", 8);
+    EXPECT_EQ(B::ButtonText(row, 24), "09:ab");
+}
+
 TEST_P(ButtonPrint, RangeListsAndTheirChanges) {
     open();
     const fw::Control& ap = dlg_->Item(B::IDC_CMB_AP_DATA);
