@@ -202,6 +202,41 @@ void PrintBTDlg::PrintMain(int nPrintMode) {
     PrintReport(GetSafeHwnd(), nPrintMode, std::string_view());
 }
 
+namespace {
+
+// Fills the fields of one page from the key rows in turn.
+struct KeyPage {
+    KeyPage(PageFields& fields, std::size_t& next_row) : f(fields), row(next_row) {}
+
+    PageFields& f;
+    std::size_t& row;
+    std::string last_port;
+    bool blank = false;  // a blank row was met: the rows have ended
+    bool ended = false;  // the print ends after this page
+
+    // Sets the field of the current row (at `points`, or 8 or 10 by its
+    // length when 0), and the port title when the port changes; false at a
+    // blank row.
+    bool put(const std::string& title_field, const std::string& name, std::size_t col, double points) {
+        if (row_blank(row)) {
+            blank = ended = true;
+            return false;
+        }
+        const USR_ROW& u = usr_all[row];
+        if (const std::string port = port_text(u); port != last_port) {
+            f.text(title_field, port_title(port));
+            last_port = port;
+        }
+        const std::string text = PrintBTDlg::ButtonText(u, col);
+        f.text(name, text).size(name, points > 0 ? points : text.size() > long_text ? 8 : 10);
+        if (row_last(row)) ended = true;
+        ++row;
+        return true;
+    }
+};
+
+}  // namespace
+
 int PrintBTDlg::SetPrintData(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter) {
     if (m_nMode == MODE_ANY) return SetPrintData2(nPrintMode, hReport, hPreview, hPrinter);
     fw::WaitCursor wait;
@@ -217,29 +252,19 @@ int PrintBTDlg::SetPrintData(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW h
     for (int page = 1; page <= pages && !ended; ++page) {
         PageFields f(hReport);
         f.clear().text("TitleMain", title).text("Date", date).text("PageNO", print_format(" %d／%d ", page, pages));
-        std::string last_port;
-        for (int k = 1; k <= key_columns && !ended; ++k) {
+        KeyPage keys(f, row);
+        for (int k = 1; k <= key_columns && !keys.ended; ++k) {
             const int n = m_nKeys[k - 1];
             const std::string stem = "WrText" + std::to_string(k) + "_";
-            for (int r = 1; r <= n; ++r, ++row) {
-                if (row_blank(row)) {
-                    ended = true;
-                    break;
-                }
-                const USR_ROW& u = usr_all[row];
-                if (const std::string port = port_text(u); port != last_port) {
-                    f.text("ComTitle" + std::to_string(k), port_title(port));
-                    last_port = port;
-                }
-                const std::string name = stem + std::to_string(r);
-                const std::string text = ButtonText(u, col_key_text);
-                f.text(name, text).size(name, text.size() > long_text ? 8 : 10);
-                if (row_last(row)) ended = true;
+            const std::string title_field = "ComTitle" + std::to_string(k);
+            for (int r = 1; r <= n && keys.put(title_field, stem + std::to_string(r), col_key_text, 0); ++r) {
             }
-            if (ended && row_blank(row)) break;
+            if (keys.blank) break;
+            // The column shows n keys; the port's other keys are passed over.
             for (int r = n + 1; r <= keys_per_port; ++r) f.hide(stem + std::to_string(r));
             row += static_cast<std::size_t>(keys_per_port - n);
         }
+        ended = keys.ended;
         if (!f.ok() || !print_output_page(nPrintMode, hReport, hPreview, hPrinter)) return 0;
     }
     return 1;
@@ -258,27 +283,16 @@ int PrintBTDlg::SetPrintData2(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW 
         // shows nothing of the page before.
         PageFields f(hReport);
         f.clear().text("Date", date).text("PageNO", print_format(" %d／%d ", page, pages));
-        std::string last_port;
-        for (int b = 1; b <= 2 && !ended; ++b) {
-            for (int k = 1; k <= any_columns && !ended; ++k) {
-                const std::string stem =
-                    (b == 1 ? "WrText" : "WrText2_") + std::to_string(k) + "_";
-                for (int r = 1; r <= any_rows; ++r, ++row) {
-                    if (row_blank(row)) {
-                        ended = true;
-                        break;
-                    }
-                    const USR_ROW& u = usr_all[row];
-                    if (const std::string port = port_text(u); port != last_port) {
-                        f.text("WrTextName" + std::to_string(b), port_title(port));
-                        last_port = port;
-                    }
-                    const std::string name = stem + std::to_string(r);
-                    f.text(name, ButtonText(u, col_any_text)).size(name, 7);
-                    if (row_last(row)) ended = true;
+        KeyPage keys(f, row);
+        for (int b = 1; b <= 2 && !keys.ended; ++b) {
+            const std::string title_field = "WrTextName" + std::to_string(b);
+            for (int k = 1; k <= any_columns && !keys.ended; ++k) {
+                const std::string stem = (b == 1 ? "WrText" : "WrText2_") + std::to_string(k) + "_";
+                for (int r = 1; r <= any_rows && keys.put(title_field, stem + std::to_string(r), col_any_text, 7); ++r) {
                 }
             }
         }
+        ended = keys.ended;
         if (!f.ok() || !print_output_page(nPrintMode, hReport, hPreview, hPrinter)) return 0;
     }
     return 1;
