@@ -1,6 +1,7 @@
 // The operations of the installer menu: the file list of each kind and
 // direction, one transfer over it, and the transfer files a write needs.
 
+#include <algorithm>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -94,10 +95,15 @@ int CTCPFileTransfer::CreateDLFile(int /*cnt*/) {
     winmsg::PostToTitle(title, winmsg::WM_PRG_POS, 0);
     int pos = 0;
     bool ok = true;
+    // A list may have nothing for this model size: only a file that the
+    // write lists must be made.
+    const std::vector<std::string> vorn = vorn_write_names(Size);
     for (int list = 0; list < kCommandLists; ++list) {
         SetProgDtConvBarRange(pos, pos + kMakeStep, kMakeRange);
         pos += kMakeStep;
-        ok = CDataConvert::ConvCmdtoXML(list, root, 1) == 1 && ok;
+        const std::string first = cmd_list_first_file(list, Size);
+        const bool needed = list == kCommandLists - 1 || std::find(vorn.begin(), vorn.end(), first) != vorn.end();
+        if (CDataConvert::ConvCmdtoXML(list, root, 1) != 1 && needed) ok = false;
         winmsg::PostToTitle(title, winmsg::WM_PRG_POS, static_cast<winmsg::WPARAM>(pos));
     }
     SetProgDtConvBarRange(pos, pos + kMakeStep, kMakeRange);

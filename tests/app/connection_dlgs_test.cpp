@@ -4,6 +4,7 @@
 
 #include "app/ip_addr_inp_dlg.h"
 #include "app/port_no_inp_dlg.h"
+#include "datastore/store_globals.h"
 #include "framework/text.h"
 #include "platform/paths.h"
 #include "tests/framework/headless_fixture.h"
@@ -27,6 +28,7 @@ protected:
         w.idle_slice_ms = 5;
         set_socket_waits(w);
         reset_image(0);
+        Size = 0;
         key_clt = 0;
         FirstSendflg = 0;
     }

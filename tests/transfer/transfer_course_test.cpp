@@ -401,6 +401,11 @@ TEST(CreateDLFileProgress, PostsAStepPerCommandList) {
     EXPECT_EQ(starts, want_starts);
     EXPECT_EQ(pos, want_pos);
     EXPECT_TRUE(fs::exists(work_folder() / "vorn-000.txt"));
+
+    // A root where nothing can be created fails the preparation.
+    write_file(work.path() / "plain", "x");
+    t.SetRoot((work.path() / "plain").string());
+    EXPECT_EQ(t.CreateDLFile(), -1);
 }
 
 }  // namespace
