@@ -12,7 +12,9 @@
 
 #include "datastore/command_driver.h"
 #include "datastore/key_texts.h"
+#include "datastore/number_lists.h"
 #include "datastore/process_globals.h"
+#include "datastore/store_records.h"
 #include "files/data_convert.h"
 #include "files/list_text.h"
 #include "platform/paths.h"
@@ -182,6 +184,53 @@ TEST_P(DataTransfer, AWriteReadBackGivesTheSameData) {
     for (const auto& [name, body] : unit.received_files())
         if (name != "file_list.xml" && file_text(back / name) != body) differing += name + " ";
     EXPECT_EQ(differing, "");
+}
+
+class NumberListTransfer : public CourseTest, public ::testing::WithParamInterface<std::uint8_t> {};
+VQ_ALL_MODEL_SIZES(NumberListTransfer);
+
+// The restriction and rejection numbers written to the unit and read back
+// onto an empty image, loaded as the installer menu loads them, are the
+// numbers written.
+TEST_P(NumberListTransfer, AWriteReadBackGivesTheSameNumbers) {
+    use_size(GetParam());
+    T_HATSU_KISEI h{};
+    std::memcpy(h.tel_no, "012345678901234567890123", 24);
+    sys_hatsukisei_set(0, &h, 1);
+    sys_hatsukisei_set(1999, &h, 1);
+    T_HATSU_KISEI k{};
+    std::memcpy(k.tel_no, "0312345678", 10);
+    sys_kyohi_set(9999, &k, 1);
+    struct Kind {
+        int type;
+        const char* tmp;
+        const char* read;
+        int (CTCPFileTransfer::*make)();
+        int (CTCPFileTransfer::*write)();
+        int (CTCPFileTransfer::*load)();
+    };
+    const Kind kinds[] = {
+        {7, "hkiseinotmp.txt", "hkiseino.txt", &CTCPFileTransfer::CreateDLFile_Hatsu,
+         &CTCPFileTransfer::DoHatsuFileDownload, &CTCPFileTransfer::DoHatsuFileUpload},
+        {0, "tkyohinotmp.txt", "tkyohino.txt", &CTCPFileTransfer::CreateDLFile_Kyohi,
+         &CTCPFileTransfer::DoKyohiFileDownload, &CTCPFileTransfer::DoKyohiFileUpload},
+    };
+    std::string written[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(write_hatsu_list(kinds[i].type, root_ / kinds[i].tmp), 1);
+        written[i] = file_text(root_ / kinds[i].tmp);
+        ASSERT_EQ((t.*kinds[i].make)(), 0);
+    }
+    start_unit();
+    for (const Kind& kind : kinds) ASSERT_EQ((t.*kind.write)(), 0) << testing::PrintToString(messages());
+    reset_image(GetParam());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ((t.*kinds[i].load)(), 0) << testing::PrintToString(messages());
+        ASSERT_EQ(read_hatsu_list(kinds[i].type, root_ / kinds[i].read), 1);
+        ASSERT_EQ(write_hatsu_list(kinds[i].type, root_ / "again.txt"), 1);
+        EXPECT_EQ(file_text(root_ / "again.txt"), written[i]) << kinds[i].read;
+    }
+    EXPECT_NE(written[0].find("1999,012345678901234567890123,"), std::string::npos);
 }
 
 TEST_F(CourseTest, TheOtherWritesServeTheirLists) {
