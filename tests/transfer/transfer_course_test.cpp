@@ -10,8 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "datastore/command_driver.h"
-#include "datastore/key_texts.h"
 #include "datastore/data_files.h"
 #include "datastore/directory.h"
 #include "datastore/number_lists.h"
@@ -119,19 +117,6 @@ protected:
     }
 };
 
-// Changes that land in the first and the last files of the data kinds.
-void change_image() {
-    for (const char* c : {"*952010123ABCD#", "*00840101101#"}) {
-        char line[64] = {};
-        std::snprintf(line, sizeof line, "%s", c);
-        SetComm(line, sizeof line);
-    }
-    for (const char* port : {"101", "501"}) {
-        SetiComm((std::string("i92=") + port + "#05-B,33").c_str());
-        SetiComm((std::string("i14=") + port + "#05-3nI_07").c_str());
-    }
-}
-
 class DataTransfer : public CourseTest, public ::testing::WithParamInterface<std::uint8_t> {};
 VQ_ALL_MODEL_SIZES(DataTransfer);
 
@@ -141,7 +126,7 @@ VQ_ALL_MODEL_SIZES(DataTransfer);
 TEST_P(DataTransfer, AWriteReadBackGivesTheSameData) {
     const std::uint8_t size = GetParam();
     use_size(size);
-    change_image();
+    change_data_settings();
     t.m_fFwVer = 5.0F;
     ASSERT_EQ(t.CreateDLFile(), 0);
     start_unit();
