@@ -61,11 +61,10 @@ protected:
         FilePhaseTest::TearDown();
     }
 
-    // A port that nobody holds now, chosen by the system.
-    std::uint16_t free_port() {
-        CDSASock s;
-        const std::uint16_t port = listen(s);
-        s.Close();
+    // A port that nobody holds now.
+    static std::uint16_t free_port() {
+        const std::uint16_t port = free_port_run(1);
+        EXPECT_NE(port, 0);
         return port;
     }
 
