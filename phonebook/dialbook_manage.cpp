@@ -308,8 +308,10 @@ void CDialbookFormManage::OnBnClickedPrev(fw::View&, fw::EventArgs&) {
     DialbookForm& f = *m_hForm;
     f.lockDataGridViewChanging = true;
     // The search results turn their own pages.
-    if (m_nSetMode != kind_search) {
-        if (fw::TreeNode* n = f.treeView2.Node(m_nRangeIndex - 1)) f.treeView2.Select(n);
+    if (m_nSetMode == kind_search) {
+        TurnSearchPage(-1);
+    } else if (fw::TreeNode* n = f.treeView2.Node(m_nRangeIndex - 1)) {
+        f.treeView2.Select(n);
     }
     f.lockDataGridViewChanging = false;
     Reset_Cut_Number(1);
@@ -318,8 +320,10 @@ void CDialbookFormManage::OnBnClickedPrev(fw::View&, fw::EventArgs&) {
 void CDialbookFormManage::OnBnClickedNext(fw::View&, fw::EventArgs&) {
     DialbookForm& f = *m_hForm;
     f.lockDataGridViewChanging = true;
-    if (m_nSetMode != kind_search) {
-        if (fw::TreeNode* n = f.treeView2.Node(m_nRangeIndex + 1)) f.treeView2.Select(n);
+    if (m_nSetMode == kind_search) {
+        TurnSearchPage(1);
+    } else if (fw::TreeNode* n = f.treeView2.Node(m_nRangeIndex + 1)) {
+        f.treeView2.Select(n);
     }
     f.lockDataGridViewChanging = false;
     Reset_Cut_Number(1);
@@ -524,27 +528,6 @@ void CDialbookFormManage::OnKeyPressESC(fw::View&, fw::EventArgs& e) {
 
 void CDialbookFormManage::cmbUse_SelectedIndexChanged(fw::View&, fw::EventArgs&) {}
 void CDialbookFormManage::OnBnClickedDel_Check(fw::View&, fw::EventArgs&) {}
-
-// ---- built with the search ----
-
-void CDialbookFormManage::OnBnClickedSel(fw::View&, fw::EventArgs&) {}
-void CDialbookFormManage::SetGaisenGroupList() {}
-void CDialbookFormManage::SetAiteKindList() {}
-void CDialbookFormManage::SetAddList(int) {}
-void CDialbookFormManage::SetNaisenList(int) {}
-void CDialbookFormManage::SetTokubanList(int) {}
-void CDialbookFormManage::SetWirelessList(int) {}
-void CDialbookFormManage::SetTelTable() {}
-
-// ---- the write-back of the names, phrases, directory and wireless names ----
-// Their writers come with the name lists' write-back; 登録 already calls them.
-
-void CDialbookFormManage::SetCoNameData() {}
-void CDialbookFormManage::SetAiteNameData() {}
-void CDialbookFormManage::SetAddinfoData() {}
-void CDialbookFormManage::SetNaisenTelData() {}
-void CDialbookFormManage::SetTokubanData() {}
-void CDialbookFormManage::SetWirelessData() {}
 
 // ---- 登録: writing the page back ----
 
