@@ -99,6 +99,8 @@ void CDialbookFormManage::SetWirelessData() {
 }
 
 // ---- emptying checked rows ----
+// The name lists are emptied entry by entry: a write of the first entry as
+// part of a whole list would clear the whole table.
 
 namespace {
 
@@ -156,7 +158,7 @@ void CDialbookFormManage::DeleteCoNameData() {
     fw::GridView& g = m_hForm->dataGridView_Group;
     for (int r : checked_rows(g)) {
         T_CONAME empty{};
-        sys_OutSideGroup_set(list_index(g, r), &empty, 0);
+        sys_OutSideGroup_set(list_index(g, r), &empty, 1);
     }
     refill(g, [this] { SetGaisenGroupList(); });
 }
@@ -165,7 +167,7 @@ void CDialbookFormManage::DeleteAiteNameData() {
     fw::GridView& g = m_hForm->dataGridView_Aite;
     for (int r : checked_rows(g)) {
         T_AITENAME_APL empty{};
-        sys_PartnerClassification_set(list_index(g, r), &empty, 0);
+        sys_PartnerClassification_set(list_index(g, r), &empty, 1);
     }
     refill(g, [this] { SetAiteKindList(); });
 }
@@ -174,7 +176,7 @@ void CDialbookFormManage::DeleteAddinfoData() {
     fw::GridView& g = m_hForm->dataGridView_Add;
     for (int r : checked_rows(g)) {
         T_ADDINFO_MESSAGE empty{};
-        sys_addinfo_set(list_index(g, r), &empty, 0);
+        sys_addinfo_set(list_index(g, r), &empty, 1);
     }
     refill(g, [this] { SetAddList(m_nRangeIndex); });
 }
