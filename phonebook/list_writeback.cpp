@@ -10,6 +10,7 @@
 #include "datastore/name_lists.h"
 #include "datastore/pbook_store.h"
 #include "phonebook/dialbook_manage.h"
+#include "phonebook/list_writeback.h"
 #include "phonebook/list_texts.h"
 
 using pbtext::number_of;
@@ -38,64 +39,82 @@ T_ICMNAME_APL directory_record(const fw::GridView& g, int row) {
 
 }  // namespace
 
-void CDialbookFormManage::SetCoNameData() {
-    fw::GridView& g = m_hForm->dataGridView_Group;
+void WriteGroupNameRows(const fw::GridView& g) {
     for (int r = 0; r < g.RowCount(); ++r) {
         T_CONAME rec{};
         to_field(rec.name, sizeof rec.name - 1, g.Value(r, "clmGrpName"));
         sys_OutSideGroup_set(list_index(g, r), &rec, 0);
     }
-    refill(g, [this] { SetGaisenGroupList(); });
 }
 
-void CDialbookFormManage::SetAiteNameData() {
-    fw::GridView& g = m_hForm->dataGridView_Aite;
+void WriteClassNameRows(const fw::GridView& g) {
     for (int r = 0; r < g.RowCount(); ++r) {
         T_AITENAME_APL rec{};
         to_field(rec.name, sizeof rec.name - 1, g.Value(r, "clmAite"));
         sys_PartnerClassification_set(list_index(g, r), &rec, 0);
     }
-    refill(g, [this] { SetAiteKindList(); });
 }
 
-void CDialbookFormManage::SetAddinfoData() {
-    fw::GridView& g = m_hForm->dataGridView_Add;
+void WritePhraseRows(const fw::GridView& g) {
     for (int r = 0; r < g.RowCount(); ++r) {
         T_ADDINFO_MESSAGE rec{};
         to_field(rec.text, sizeof rec.text - 1, g.Value(r, "clmAdd"));
         sys_addinfo_set(list_index(g, r), &rec, 0);
     }
-    refill(g, [this] { SetAddList(m_nRangeIndex); });
 }
 
-void CDialbookFormManage::SetNaisenTelData() {
-    fw::GridView& g = m_hForm->dataGridView_Naisen;
+void WriteNaisenRows(const fw::GridView& g) {
     for (int r = 0; r < g.RowCount(); ++r) {
         const int n = number_of(g.Value(r, 1));
         T_ICMNAME_APL rec = directory_record(g, r);
         eah_tel_set_ko(n, n, &rec);
     }
-    refill(g, [this] { SetNaisenList(m_nRangeIndex); });
 }
 
-void CDialbookFormManage::SetTokubanData() {
-    fw::GridView& g = m_hForm->dataGridView_Tokuban;
+void WriteTokubanRows(const fw::GridView& g) {
     for (int r = 0; r < g.RowCount(); ++r) {
         T_ICMNAME_APL rec = directory_record(g, r);
         eah_tel_set_ko(0, number_of(g.Value(r, 1)), &rec);
     }
-    refill(g, [this] { SetTokubanList(m_nRangeIndex); });
 }
 
-void CDialbookFormManage::SetWirelessData() {
-    fw::GridView& g = m_hForm->dataGridView_Wless;
+void WriteWirelessRows(const fw::GridView& g) {
     for (int r = 0; r < g.RowCount(); ++r) {
         T_WIRELESSNAME_APL rec{};
         for (int b = 0; b < 8; ++b)
             to_field(rec.button_name[b], sizeof rec.button_name[b] - 1, g.Value(r, "clmName" + std::to_string(b + 1)));
         sys_Wireless_set(number_of(g.Value(r, "clmNo")), &rec, 0);
     }
-    refill(g, [this] { SetWirelessList(m_nRangeIndex); });
+}
+
+void CDialbookFormManage::SetCoNameData() {
+    WriteGroupNameRows(m_hForm->dataGridView_Group);
+    refill(m_hForm->dataGridView_Group, [this] { SetGaisenGroupList(); });
+}
+
+void CDialbookFormManage::SetAiteNameData() {
+    WriteClassNameRows(m_hForm->dataGridView_Aite);
+    refill(m_hForm->dataGridView_Aite, [this] { SetAiteKindList(); });
+}
+
+void CDialbookFormManage::SetAddinfoData() {
+    WritePhraseRows(m_hForm->dataGridView_Add);
+    refill(m_hForm->dataGridView_Add, [this] { SetAddList(m_nRangeIndex); });
+}
+
+void CDialbookFormManage::SetNaisenTelData() {
+    WriteNaisenRows(m_hForm->dataGridView_Naisen);
+    refill(m_hForm->dataGridView_Naisen, [this] { SetNaisenList(m_nRangeIndex); });
+}
+
+void CDialbookFormManage::SetTokubanData() {
+    WriteTokubanRows(m_hForm->dataGridView_Tokuban);
+    refill(m_hForm->dataGridView_Tokuban, [this] { SetTokubanList(m_nRangeIndex); });
+}
+
+void CDialbookFormManage::SetWirelessData() {
+    WriteWirelessRows(m_hForm->dataGridView_Wless);
+    refill(m_hForm->dataGridView_Wless, [this] { SetWirelessList(m_nRangeIndex); });
 }
 
 // ---- emptying checked rows ----
