@@ -134,6 +134,14 @@ std::string field(const char* text, std::size_t width) { return std::string(text
 
 }  // namespace
 
+int DialbookKindOf(std::string_view node_text) {
+    for (const KindInfo& k : kind_infos) {
+        const std::size_t at = node_text.find(sjis(k.word));
+        if (at != std::string_view::npos && at > 0) return k.kind;
+    }
+    return 0;
+}
+
 // ---- showing the editor ----
 
 void CDialbookFormManage::ShowDialbookForm() {
@@ -215,13 +223,10 @@ void CDialbookFormManage::OnAfterSelectTree1(fw::View&, fw::EventArgs&) {
     f.btnSelAll.SetEnabled(true);
     f.btnUnSelAll.SetEnabled(true);
 
+    const int kind = DialbookKindOf(text);
     const KindInfo* found = nullptr;
     for (const KindInfo& k : kind_infos) {
-        const std::size_t at = text.find(sjis(k.word));
-        if (at != std::string::npos && at > 0) {
-            found = &k;
-            break;
-        }
+        if (k.kind == kind) found = &k;
     }
     if (!found) {
         f.treeView2.Clear();

@@ -27,6 +27,10 @@ extern std::array<T_MYTEL_USE, mytel_terminals> cpy_use_cnt;
 // nothing).
 extern std::function<void()> g_RenewFixedForm;
 
+// The list kind named by a node text of the kind tree: the first kind word
+// found after the text's first byte, 0 for none.
+int DialbookKindOf(std::string_view node_text);
+
 class CDialbookFormManage {
 public:
     CDialbookFormManage() = default;

@@ -30,13 +30,9 @@ const fw::DialogTemplate dialbook_template{
 
 struct DlgKind {
     int kind;
-    const char* word;
 };
-// The six kinds of the dialog, in the order they are tested.
-const DlgKind dlg_kinds[] = {
-    {kind_dialbook, "電話帳データ"}, {kind_gaisen, "外線グループ名"},          {kind_aite, "相手区分名"},
-    {kind_addinfo, "付加情報定型文"}, {kind_naisen, "内線番号・仮想内線番号"}, {kind_tokuban, "特番"},
-};
+// The six kinds of the dialog.
+const DlgKind dlg_kinds[] = {{kind_dialbook}, {kind_gaisen}, {kind_aite}, {kind_addinfo}, {kind_naisen}, {kind_tokuban}};
 
 fw::Page& dlg_page(DialbookForm& f, int kind) {
     switch (kind) {
@@ -97,13 +93,11 @@ void CDialbookDlg::OnAfterSelectTree1() {
     DialbookForm& f = *m_host;
     const fw::TreeNode* node = f.treeView1.SelectedNode();
     const std::string text = node ? node->Text() : std::string();
+    // The dialog has no wireless names.
+    const int kind = DialbookKindOf(text);
     const DlgKind* found = nullptr;
     for (const DlgKind& k : dlg_kinds) {
-        const std::size_t at = text.find(sjis(k.word));
-        if (at != std::string::npos && at > 0) {
-            found = &k;
-            break;
-        }
+        if (k.kind == kind) found = &k;
     }
     if (!found) {
         f.treeView2.Clear();
