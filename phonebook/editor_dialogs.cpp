@@ -233,9 +233,6 @@ public:
         static AddListKeeper keeper;
         return keeper;
     }
-    ~AddListKeeper() override {
-        if (hwnd_) fw::detail::unregister_window(hwnd_);
-    }
     static constexpr unsigned release_message = fw::WM_USER + 398;
 
     CAddListDlg* keep(std::unique_ptr<CAddListDlg> dlg) {
@@ -253,6 +250,11 @@ public:
         std::erase_if(alive_, [wparam](const std::unique_ptr<CAddListDlg>& d) {
             return reinterpret_cast<fw::WPARAM>(d.get()) == wparam;
         });
+        // The keeper's window stays only while a list is alive.
+        if (alive_.empty()) {
+            fw::detail::unregister_window(hwnd_);
+            hwnd_ = 0;
+        }
         return 1;
     }
 
