@@ -281,6 +281,9 @@ TEST_P(ListPagesTest, DeletingEmptiesExactlyTheCheckedRowsOfEachKind) {
         std::snprintf(e.name, sizeof e.name, "E%d", n);
         sys_tel_set_ko(n, &e);
     }
+    // Entry 0 stands in terminal 101's My phone book; emptied, it leaves it.
+    use_cnt[0].entry[0] = 0;
+    use_cnt[0].count = 1;
     run_editor([&](CDialbookFormManage& b, DialbookForm& f) {
         fw::EventArgs args;
         struct Case {
@@ -313,6 +316,8 @@ TEST_P(ListPagesTest, DeletingEmptiesExactlyTheCheckedRowsOfEachKind) {
         EXPECT_EQ(phrase(2), "E1");
         EXPECT_EQ(std::string(stored_name(0)), "");
         EXPECT_EQ(std::string(stored_name(1)), "E1");
+        EXPECT_EQ(use_cnt[0].entry[0], -1);
+        EXPECT_EQ(use_cnt[0].count, 0);
     });
 }
 
