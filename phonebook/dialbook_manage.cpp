@@ -134,6 +134,14 @@ std::string field(const char* text, std::size_t width) { return std::string(text
 
 }  // namespace
 
+int DialbookKindOf(std::string_view node_text) {
+    for (const KindInfo& k : kind_infos) {
+        const std::size_t at = node_text.find(sjis(k.word));
+        if (at != std::string_view::npos && at > 0) return k.kind;
+    }
+    return 0;
+}
+
 // ---- showing the editor ----
 
 void CDialbookFormManage::ShowDialbookForm() {
@@ -215,13 +223,10 @@ void CDialbookFormManage::OnAfterSelectTree1(fw::View&, fw::EventArgs&) {
     f.btnSelAll.SetEnabled(true);
     f.btnUnSelAll.SetEnabled(true);
 
+    const int kind = DialbookKindOf(text);
     const KindInfo* found = nullptr;
     for (const KindInfo& k : kind_infos) {
-        const std::size_t at = text.find(sjis(k.word));
-        if (at != std::string::npos && at > 0) {
-            found = &k;
-            break;
-        }
+        if (k.kind == kind) found = &k;
     }
     if (!found) {
         f.treeView2.Clear();
@@ -308,8 +313,10 @@ void CDialbookFormManage::OnBnClickedPrev(fw::View&, fw::EventArgs&) {
     DialbookForm& f = *m_hForm;
     f.lockDataGridViewChanging = true;
     // The search results turn their own pages.
-    if (m_nSetMode != kind_search) {
-        if (fw::TreeNode* n = f.treeView2.Node(m_nRangeIndex - 1)) f.treeView2.Select(n);
+    if (m_nSetMode == kind_search) {
+        TurnSearchPage(-1);
+    } else if (fw::TreeNode* n = f.treeView2.Node(m_nRangeIndex - 1)) {
+        f.treeView2.Select(n);
     }
     f.lockDataGridViewChanging = false;
     Reset_Cut_Number(1);
@@ -318,8 +325,10 @@ void CDialbookFormManage::OnBnClickedPrev(fw::View&, fw::EventArgs&) {
 void CDialbookFormManage::OnBnClickedNext(fw::View&, fw::EventArgs&) {
     DialbookForm& f = *m_hForm;
     f.lockDataGridViewChanging = true;
-    if (m_nSetMode != kind_search) {
-        if (fw::TreeNode* n = f.treeView2.Node(m_nRangeIndex + 1)) f.treeView2.Select(n);
+    if (m_nSetMode == kind_search) {
+        TurnSearchPage(1);
+    } else if (fw::TreeNode* n = f.treeView2.Node(m_nRangeIndex + 1)) {
+        f.treeView2.Select(n);
     }
     f.lockDataGridViewChanging = false;
     Reset_Cut_Number(1);
@@ -524,27 +533,6 @@ void CDialbookFormManage::OnKeyPressESC(fw::View&, fw::EventArgs& e) {
 
 void CDialbookFormManage::cmbUse_SelectedIndexChanged(fw::View&, fw::EventArgs&) {}
 void CDialbookFormManage::OnBnClickedDel_Check(fw::View&, fw::EventArgs&) {}
-
-// ---- built with the search ----
-
-void CDialbookFormManage::OnBnClickedSel(fw::View&, fw::EventArgs&) {}
-void CDialbookFormManage::SetGaisenGroupList() {}
-void CDialbookFormManage::SetAiteKindList() {}
-void CDialbookFormManage::SetAddList(int) {}
-void CDialbookFormManage::SetNaisenList(int) {}
-void CDialbookFormManage::SetTokubanList(int) {}
-void CDialbookFormManage::SetWirelessList(int) {}
-void CDialbookFormManage::SetTelTable() {}
-
-// ---- the write-back of the names, phrases, directory and wireless names ----
-// Their writers come with the name lists' write-back; 登録 already calls them.
-
-void CDialbookFormManage::SetCoNameData() {}
-void CDialbookFormManage::SetAiteNameData() {}
-void CDialbookFormManage::SetAddinfoData() {}
-void CDialbookFormManage::SetNaisenTelData() {}
-void CDialbookFormManage::SetTokubanData() {}
-void CDialbookFormManage::SetWirelessData() {}
 
 // ---- 登録: writing the page back ----
 

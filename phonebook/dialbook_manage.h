@@ -27,6 +27,10 @@ extern std::array<T_MYTEL_USE, mytel_terminals> cpy_use_cnt;
 // nothing).
 extern std::function<void()> g_RenewFixedForm;
 
+// The list kind named by a node text of the kind tree: the first kind word
+// found after the text's first byte, 0 for none.
+int DialbookKindOf(std::string_view node_text);
+
 class CDialbookFormManage {
 public:
     CDialbookFormManage() = default;
@@ -103,6 +107,27 @@ public:
     void SetTokubanData();
     void SetWirelessData();
 
+    // Search over the whole phone book: every entry that matches one of the
+    // non-empty criteria (CP932, already escaped; all empty: every entry)
+    // is handed to the form, and its first page shown (kind 7).
+    void SetSearchData(DialbookForm& form, std::string_view namestr, std::string_view rubistr, std::string_view telstr,
+                       std::string_view classstr);
+    // Reads the hits of the results page on show again from the store.
+    void UpdateSearchList();
+    // Turns the results page by `step`, within the pages there are.
+    void TurnSearchPage(int step);
+
+    // Empties the checked rows of the page on show in the store (no button
+    // runs it), then fills the page again.
+    void OnBnClickedDel(fw::View& sender, fw::EventArgs& e);
+    void DeleteTelData();
+    void DeleteCoNameData();
+    void DeleteAiteNameData();
+    void DeleteAddinfoData();
+    void DeleteNaisenTelData();
+    void DeleteTokubanData();
+    void DeleteWirelessData();
+
     // ---- state ----
     int m_nSetMode = 0;
     int m_bMyTelBlock = 0;
@@ -120,6 +145,8 @@ private:
     void set_block_use();
     void write_tel_row(int row);
     void report_tel_result();
+    // A search hit as a row of dataGridView1 (rendered in a scratch row).
+    std::vector<fw::GridCell> search_row(int entry, bool paint_cut);
 
     std::vector<fw::ListItem> group_items_;
     std::vector<fw::ListItem> class_items_;

@@ -79,3 +79,47 @@ TextConversion cp932_to_utf8(std::string_view cp932) {
 TextConversion utf8_to_cp932(std::string_view utf8) {
     return convert("CP932", "UTF-8", "UTF-8 to CP932", utf8);
 }
+
+Cp932WideDecoder::Cp932WideDecoder() : cd_(iconv_open("WCHAR_T", "CP932")) {}
+
+Cp932WideDecoder::~Cp932WideDecoder() {
+    if (cd_ != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(cd_));
+}
+
+std::wstring Cp932WideDecoder::decode(std::string_view cp932, bool* ok) {
+    std::wstring out;
+    if (ok) *ok = true;
+    if (cd_ == reinterpret_cast<void*>(-1)) {
+        if (ok) *ok = cp932.empty();
+        return out;
+    }
+    // Single-byte text needs no table: ASCII stays, half-width katakana
+    // 0xA1..0xDF are U+FF61..U+FF9F.
+    bool single = true;
+    for (char c : cp932) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && (b < 0xA1 || b > 0xDF)) {
+            single = false;
+            break;
+        }
+    }
+    if (single) {
+        out.reserve(cp932.size());
+        for (char c : cp932) {
+            const auto b = static_cast<unsigned char>(c);
+            out.push_back(b < 0x80 ? static_cast<wchar_t>(b) : static_cast<wchar_t>(0xFF61 + (b - 0xA1)));
+        }
+        return out;
+    }
+    iconv_t cd = static_cast<iconv_t>(cd_);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    out.resize(cp932.size());
+    char* in_ptr = const_cast<char*>(cp932.data());
+    std::size_t in_left = cp932.size();
+    char* out_ptr = reinterpret_cast<char*>(out.data());
+    std::size_t out_left = out.size() * sizeof(wchar_t);
+    const std::size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    out.resize(out.size() - out_left / sizeof(wchar_t));
+    if (rc == static_cast<std::size_t>(-1) && ok) *ok = false;
+    return out;
+}

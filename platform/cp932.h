@@ -24,6 +24,24 @@ TextConversion cp932_to_utf8(std::string_view cp932);
 // cannot represent.
 TextConversion utf8_to_cp932(std::string_view utf8);
 
+// CP932 bytes to wide characters (one wchar_t per character), for matching
+// text by character. Keeps its conversion open, so one decoder serves many
+// short texts. A byte sequence that does not decode ends the text there.
+class Cp932WideDecoder {
+public:
+    Cp932WideDecoder();
+    ~Cp932WideDecoder();
+    Cp932WideDecoder(const Cp932WideDecoder&) = delete;
+    Cp932WideDecoder& operator=(const Cp932WideDecoder&) = delete;
+
+    // The characters of `cp932`; `ok` (when given) false when it stopped
+    // early at a byte sequence that does not decode.
+    std::wstring decode(std::string_view cp932, bool* ok = nullptr);
+
+private:
+    void* cd_;
+};
+
 // True when byte c starts a two-byte CP932 character.
 constexpr bool cp932_is_lead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
