@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "datastore/text_rows.h"
+#include "framework/cursor.h"
+#include "framework/message_box.h"
 #include "framework/text.h"
 #include "platform/paths.h"
 
@@ -84,6 +86,51 @@ int print_list_pages(const ListPrint& list, int nPrintMode, wr::HREPORT hReport,
             if (!print_output_page(nPrintMode, hReport, hPreview, hPrinter)) return 0;
         }
         if (placed == 0) ended = true;
+    }
+    return 1;
+}
+
+int print_preview_pages(wr::HPREVIEW preview, std::uintptr_t p1, std::uintptr_t p2,
+                        const std::function<void(wr::HPRINTER)>& job, winmsg::WindowId parent) {
+    using namespace wr;
+    const int first = *reinterpret_cast<const int*>(p1);
+    const int last = *reinterpret_cast<const int*>(p2);
+    auto warn = [] {
+        fw::MessageBox(0, fw::sjis("印刷エラーです。"), fw::sjis("エラー"), fw::MB_OK | fw::MB_ICONWARNING);
+    };
+
+    const HPRINTER hPrinter = WRPCreatePrinter(std::string_view());
+    if (hPrinter == 0) {
+        // Without a printer nothing can be printed: say so rather than
+        // returning as if it had been done.
+        warn();
+        return 1;
+    }
+    job(hPrinter);
+    WRPSetCancelDlg(hPrinter, 1);
+    int result = 0;
+    bool cancelled = false;
+    const bool opened = WRPOpenPrinter(hPrinter, parent) != 0;
+    if (opened) {
+        WRVSetPrintLayer1(preview, 1);
+        WRVSetPrintLayer2(preview, 0);
+        WRVSetPrintLayer3(preview, 0);
+        WRVSetPrintLayer4(preview, 0);
+        WRVSetPrintLayer5(preview, 0);
+        fw::WaitCursor wait;
+        result = 1;
+        for (int page = first; page <= last && result; ++page) {
+            result = WRPPreviewPrint(hPrinter, preview, page);
+            if (!result && WRGetLastError() == WR_ERR_PRINT_CANCELLED) cancelled = true;
+        }
+        if (!WRPClosePrinter(hPrinter, result)) result = 0;
+    }
+    WRPDeletePrinter(hPrinter);
+    if (!opened || !result) {
+        if (cancelled)
+            fw::MessageBox(0, fw::sjis("印刷／プレビューは中止されました。"), "VORNAP-QV", fw::MB_OK | fw::MB_ICONINFORMATION);
+        else
+            warn();
     }
     return 1;
 }

@@ -51,3 +51,10 @@ struct ListPrint {
 };
 int print_list_pages(const ListPrint& list, int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview,
                      wr::HPRINTER hPrinter);
+
+// Prints pages first..last of an open preview (the callback's event 1001,
+// p1 and p2 pointing at the page numbers) on the default printer with the
+// job settings that `job` applies, layer 1 only, and reports a failure or a
+// cancel in a message box without an owner. Returns 1 (handled).
+int print_preview_pages(wr::HPREVIEW preview, std::uintptr_t p1, std::uintptr_t p2,
+                        const std::function<void(wr::HPRINTER)>& job, winmsg::WindowId parent);

@@ -304,41 +304,7 @@ int CPrintWRDlg::SetPrintData(int nPrintMode, HREPORT hReport, HPREVIEW hPreview
 int CPrintWRDlg::EventProc(wr::WRHANDLE hObject, int nEvent, std::uintptr_t dwParam1, std::uintptr_t dwParam2) {
     if (nEvent == WR_EVENT_CLOSED) return 1;
     if (nEvent != WR_EVENT_PRINT) return 0;
-    const int first = *reinterpret_cast<const int*>(dwParam1);
-    const int last = *reinterpret_cast<const int*>(dwParam2);
-
-    const HPRINTER hPrinter = WRPCreatePrinter(std::string_view());
-    if (hPrinter == 0) {
-        // Without a printer nothing can be printed: say so rather than
-        // returning as if it had been done.
-        warn("印刷エラーです。");
-        return 1;
-    }
-    SetPrintInfo(hPrinter);
-    WRPSetCancelDlg(hPrinter, 1);
-    int result = 0;
-    bool cancelled = false;
-    const bool opened = WRPOpenPrinter(hPrinter, GetSafeHwnd()) != 0;
-    if (opened) {
-        WRVSetPrintLayer1(hObject, 1);
-        WRVSetPrintLayer2(hObject, 0);
-        WRVSetPrintLayer3(hObject, 0);
-        WRVSetPrintLayer4(hObject, 0);
-        WRVSetPrintLayer5(hObject, 0);
-        fw::WaitCursor wait;
-        result = 1;
-        for (int page = first; page <= last && result; ++page) {
-            result = WRPPreviewPrint(hPrinter, hObject, page);
-            if (!result && WRGetLastError() == WR_ERR_PRINT_CANCELLED) cancelled = true;
-        }
-        if (!WRPClosePrinter(hPrinter, result)) result = 0;
-    }
-    WRPDeletePrinter(hPrinter);
-    if (!opened || !result) {
-        if (cancelled) info("印刷／プレビューは中止されました。");
-        else warn("印刷エラーです。");
-    }
-    return 1;
+    return print_preview_pages(hObject, dwParam1, dwParam2, [this](HPRINTER h) { SetPrintInfo(h); }, GetSafeHwnd());
 }
 
 void CPrintWRDlg::EndPreview(HPREVIEW hPreview) {
