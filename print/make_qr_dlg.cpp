@@ -25,20 +25,12 @@ namespace {
 
 using namespace wr;
 
-constexpr const char* job_name = "Qv ｼｽﾃﾑﾃﾞｰﾀ";
-constexpr unsigned toolbar_items = 268436978u;
-constexpr int preview_scale = 50;
 constexpr std::size_t block_buffer = 1024000;
 constexpr std::size_t contacts_port_len = 7;   // in the payload
 constexpr std::size_t page_field_len = 19;     // of a page text
 constexpr std::size_t host_font_limit = 53;
 constexpr double host_small_points = 10;
 constexpr auto page_wait = std::chrono::milliseconds(100);
-
-const std::string& caption_app() {
-    static const std::string s = "VORNAP-QV";
-    return s;
-}
 
 std::string trimmed(std::string_view s) {
     const std::size_t b = s.find_first_not_of(' ');
@@ -145,12 +137,15 @@ std::vector<int> CMakeQRDlg::Positions(std::uint8_t model_size) {
     return out;
 }
 
-std::string CMakeQRDlg::HostNameOf(std::string_view host_part) {
-    if (host_part.empty()) return {};
+std::string CMakeQRDlg::HostSuffix() {
     static constexpr std::string_view keys[] = {settings_key::kHostSuffixS, settings_key::kHostSuffixLA,
                                                 settings_key::kHostSuffixLB};
     const std::uint8_t size = image_model_size();
-    return std::string(host_part) + setting(settings_key::kQr, keys[size < 3 ? size : 0]);
+    return setting(settings_key::kQr, keys[size < 3 ? size : 0]);
+}
+
+std::string CMakeQRDlg::HostNameOf(std::string_view host_part) {
+    return host_part.empty() ? std::string() : std::string(host_part) + HostSuffix();
 }
 
 CMakeQRDlg::CMakeQRDlg(fw::Dialog* parent) : Dialog(Template(), parent) {
@@ -175,7 +170,7 @@ bool CMakeQRDlg::OnInitDialog() {
     static const char* const sizes[] = {"QvS", "QvL(PRKA)", "QvL(PRKB)"};
     const std::uint8_t size = image_model_size();
     Item(IDC_STC_QR_SIZE).SetWindowText(sizes[size < 3 ? size : 0]);
-    Item(IDC_STC_QR_SUFFIX).SetWindowText(HostNameOf(".").substr(1));
+    Item(IDC_STC_QR_SUFFIX).SetWindowText(HostSuffix());
 
     if (HostNameSaved == 1) {
         Item(IDC_EDT_QR_MAC).SetWindowText(std::string_view(HostName, strnlen(HostName, host_name_size)));
@@ -220,7 +215,7 @@ void CMakeQRDlg::OnBnClickedCancel2() {
     if (host.empty()) {
         CheckRadioButton(IDC_RAD_QR_NOUSE, IDC_RAD_QR_USE, IDC_RAD_QR_NOUSE);
     } else if (!valid_host_part(host)) {
-        MessageBox(fw::sjis("不正な文字が入力されました。"), fw::sjis("エラー"), fw::MB_OK | fw::MB_ICONWARNING);
+        print_warn("不正な文字が入力されました。", GetSafeHwnd());
         return;
     }
     PrintMainQR();
@@ -375,16 +370,7 @@ int CMakeQRDlg::PrintReport(fw::WindowId hwndParent, int nPrintMode, std::string
     m_hPreview = hPreview;
     fw::SetWaitCursor(false);
 
-    if (!result && !m_bPreviewShown && !m_bNoPage) {
-        if (preview_status & WR_STATUS_CANCEL)
-            fw::MessageBox(hwndParent, fw::sjis("印刷／プレビューは中止されました。"), caption_app(),
-                           fw::MB_OK | fw::MB_ICONINFORMATION);
-        else if (last_error == WR_ERR_FILE_NOT_FOUND)
-            fw::MessageBox(hwndParent, fw::sjis("レポートファイルが見つかりません。"), fw::sjis("エラー"),
-                           fw::MB_OK | fw::MB_ICONWARNING);
-        else
-            fw::MessageBox(hwndParent, fw::sjis("印刷エラーです。"), fw::sjis("エラー"), fw::MB_OK | fw::MB_ICONWARNING);
-    }
+    if (!result && !m_bPreviewShown && !m_bNoPage) print_failure_message(preview_status, last_error, hwndParent);
     return result;
 }
 
@@ -394,18 +380,12 @@ int CMakeQRDlg::StartPreview(HPREVIEW* phPreview) {
     if (h == 0) return 0;
     *phPreview = h;
     if (WRVGetStatus(h) == WR_STATUS_OPEN) {
-        fw::MessageBox(GetSafeHwnd(), fw::sjis("既にプレビューは表示されています。"), caption_app(),
-                       fw::MB_OK | fw::MB_ICONINFORMATION);
+        print_info("既にプレビューは表示されています。", GetSafeHwnd());
         m_bPreviewShown = true;
         return 0;
     }
     // The window itself is opened by the page builder before the first page.
-    const bool ready = WRVSetPreviewLayer1(h, 1) && WRVSetPreviewLayer2(h, 1) && WRVSetPreviewLayer3(h, 0) &&
-                       WRVSetPreviewLayer4(h, 0) && WRVSetPreviewLayer5(h, 0) &&
-                       WRVSetToolBarItems(h, toolbar_items) && WRVSetAutoScale(h, 0) &&
-                       WRVSetPreviewScale(h, preview_scale) && WRVSetPreviewMode(h, 1) &&
-                       WRVSetWindowCaption(h, fw::sjis("プレビュー"));
-    if (!ready) {
+    if (!print_preview_prepare(h)) {
         WRVDeletePreview(h);
         *phPreview = 0;
         return 0;
@@ -414,7 +394,7 @@ int CMakeQRDlg::StartPreview(HPREVIEW* phPreview) {
 }
 
 void CMakeQRDlg::SetPrintInfo(HPRINTER hPrinter) {
-    WRPSetJobName(hPrinter, fw::sjis(job_name));
+    WRPSetJobName(hPrinter, fw::sjis(print_job_name));
     WRPSetScalePrint(hPrinter, 1);
     WRPSetPaperSize(hPrinter, 9);
     WRPSetOrientation(hPrinter, 1);
@@ -473,8 +453,7 @@ int CMakeQRDlg::SetPrintData(int nPrintMode, HREPORT hReport, HPREVIEW hPreview,
     }
     if (pages == 0) {
         m_bNoPage = true;
-        fw::MessageBox(GetSafeHwnd(), fw::sjis("作成対象の収容位置に内線番号の設定がありません。"), caption_app(),
-                       fw::MB_OK | fw::MB_ICONINFORMATION);
+        print_info("作成対象の収容位置に内線番号の設定がありません。", GetSafeHwnd());
         return 0;
     }
     return 1;
@@ -487,8 +466,6 @@ int CMakeQRDlg::EventProcQR(WRHANDLE hObject, int nEvent, std::uintptr_t dwParam
 }
 
 void CMakeQRDlg::EndPreview(HPREVIEW hPreview) {
-    if (hPreview == 0) return;
-    if (WRVGetStatus(hPreview) & WR_STATUS_OPEN) WRVClosePreview(hPreview);
-    WRVDeletePreview(hPreview);
+    print_preview_end(hPreview);
     if (hPreview == m_hPreview) m_hPreview = 0;
 }

@@ -96,8 +96,9 @@ public:
     wr::HPREVIEW GetPreview() const { return m_hPreview; }
     void EndPreview(wr::HPREVIEW hPreview);
 
-    // The host name made of a host part and the suffix of the model size;
-    // empty for an empty host part.
+    // The host-name suffix of the model size (a setting), and the host name
+    // made of a host part and that suffix (empty for an empty host part).
+    static std::string HostSuffix();
     static std::string HostNameOf(std::string_view host_part);
 
 private:

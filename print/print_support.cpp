@@ -95,15 +95,12 @@ int print_preview_pages(wr::HPREVIEW preview, std::uintptr_t p1, std::uintptr_t 
     using namespace wr;
     const int first = *reinterpret_cast<const int*>(p1);
     const int last = *reinterpret_cast<const int*>(p2);
-    auto warn = [] {
-        fw::MessageBox(0, fw::sjis("印刷エラーです。"), fw::sjis("エラー"), fw::MB_OK | fw::MB_ICONWARNING);
-    };
 
     const HPRINTER hPrinter = WRPCreatePrinter(std::string_view());
     if (hPrinter == 0) {
         // Without a printer nothing can be printed: say so rather than
         // returning as if it had been done.
-        warn();
+        print_warn("印刷エラーです。");
         return 1;
     }
     job(hPrinter);
@@ -127,10 +124,39 @@ int print_preview_pages(wr::HPREVIEW preview, std::uintptr_t p1, std::uintptr_t 
     }
     WRPDeletePrinter(hPrinter);
     if (!opened || !result) {
-        if (cancelled)
-            fw::MessageBox(0, fw::sjis("印刷／プレビューは中止されました。"), "VORNAP-QV", fw::MB_OK | fw::MB_ICONINFORMATION);
-        else
-            warn();
+        if (cancelled) print_info("印刷／プレビューは中止されました。");
+        else print_warn("印刷エラーです。");
     }
     return 1;
+}
+
+void print_info(std::string_view text, winmsg::WindowId owner) {
+    fw::MessageBox(owner, fw::sjis(text), "VORNAP-QV", fw::MB_OK | fw::MB_ICONINFORMATION);
+}
+
+void print_warn(std::string_view text, winmsg::WindowId owner) {
+    static const std::string caption = fw::sjis("エラー");
+    fw::MessageBox(owner, fw::sjis(text), caption, fw::MB_OK | fw::MB_ICONWARNING);
+}
+
+int print_preview_prepare(wr::HPREVIEW h) {
+    using namespace wr;
+    constexpr unsigned toolbar_items = 268436978u;
+    constexpr int preview_scale = 50;
+    return WRVSetPreviewLayer1(h, 1) && WRVSetPreviewLayer2(h, 1) && WRVSetPreviewLayer3(h, 0) &&
+           WRVSetPreviewLayer4(h, 0) && WRVSetPreviewLayer5(h, 0) && WRVSetToolBarItems(h, toolbar_items) &&
+           WRVSetAutoScale(h, 0) && WRVSetPreviewScale(h, preview_scale) && WRVSetPreviewMode(h, 1) &&
+           WRVSetWindowCaption(h, fw::sjis("プレビュー"));
+}
+
+void print_failure_message(unsigned status, int last_error, winmsg::WindowId owner) {
+    if (status & wr::WR_STATUS_CANCEL) print_info("印刷／プレビューは中止されました。", owner);
+    else if (last_error == wr::WR_ERR_FILE_NOT_FOUND) print_warn("レポートファイルが見つかりません。", owner);
+    else print_warn("印刷エラーです。", owner);
+}
+
+void print_preview_end(wr::HPREVIEW h) {
+    if (h == 0) return;
+    if (wr::WRVGetStatus(h) & wr::WR_STATUS_OPEN) wr::WRVClosePreview(h);
+    wr::WRVDeletePreview(h);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "framework/report/report.h"
+#include "platform/window_messages.h"
 
 // The folder of the report templates: the data folder's QvReport/ unless
 // another has been set (an empty path sets it back).
@@ -58,3 +59,23 @@ int print_list_pages(const ListPrint& list, int nPrintMode, wr::HREPORT hReport,
 // cancel in a message box without an owner. Returns 1 (handled).
 int print_preview_pages(wr::HPREVIEW preview, std::uintptr_t p1, std::uintptr_t p2,
                         const std::function<void(wr::HPRINTER)>& job, winmsg::WindowId parent);
+
+// The job name of every print (UTF-8).
+inline constexpr const char* print_job_name = "Qv ｼｽﾃﾑﾃﾞｰﾀ";
+
+// Message boxes of the prints, texts in UTF-8: information under
+// "VORNAP-QV", warnings under "エラー".
+void print_info(std::string_view text, winmsg::WindowId owner = 0);
+void print_warn(std::string_view text, winmsg::WindowId owner = 0);
+
+// The settings of a preview before its window opens: layers 1 and 2 shown,
+// 3 to 5 not, the toolbar, no automatic scaling, scale 50, mode 1 and the
+// caption "プレビュー". Nonzero on success.
+int print_preview_prepare(wr::HPREVIEW preview);
+
+// The message of a failed print: cancelled when the status of the preview
+// or printer has the cancel bit, else a missing template or any other error.
+void print_failure_message(unsigned status, int last_error, winmsg::WindowId owner);
+
+// Closes the preview's window when it is open and deletes the preview.
+void print_preview_end(wr::HPREVIEW preview);

@@ -13,28 +13,9 @@ namespace {
 
 using namespace wr;
 
-constexpr const char* job_name = "Qv ｼｽﾃﾑﾃﾞｰﾀ";
-constexpr unsigned toolbar_items = 268436978u;
-constexpr int preview_scale = 50;
 constexpr int kind_sdial = 2;
 constexpr int kind_data = 0;
 constexpr int telnum_entries = 500;
-
-const std::string& caption_app() {
-    static const std::string s = "VORNAP-QV";
-    return s;
-}
-const std::string& caption_error() {
-    static const std::string s = fw::sjis("エラー");
-    return s;
-}
-
-void info(std::string_view text, fw::WindowId owner = 0) {
-    fw::MessageBox(owner, fw::sjis(text), caption_app(), fw::MB_OK | fw::MB_ICONINFORMATION);
-}
-void warn(std::string_view text, fw::WindowId owner = 0) {
-    fw::MessageBox(owner, fw::sjis(text), caption_error(), fw::MB_OK | fw::MB_ICONWARNING);
-}
 
 }  // namespace
 
@@ -128,7 +109,7 @@ void CPrintWRDlg::OnBtPrint() { PrintMain(3); }
 
 void CPrintWRDlg::OnCancel() {
     if (m_hPreview != 0 && WRVGetStatus(m_hPreview) == WR_STATUS_OPEN) {
-        info("プレビュー表示中です。", GetSafeHwnd());
+        print_info("プレビュー表示中です。", GetSafeHwnd());
         return;
     }
     Dialog::OnCancel();
@@ -138,7 +119,7 @@ void CPrintWRDlg::PrintMain(int nPrintMode) {
     const fw::WindowId parent = GetSafeHwnd();
     if (m_nPrintKind == kind_sdial &&
         Item(IDC_CMB_START).GetCurSel() > Item(IDC_CMB_END).GetCurSel()) {
-        warn("開始短縮番号は終了短縮番号\nより小さい値にしてください。", parent);
+        print_warn("開始短縮番号は終了短縮番号\nより小さい値にしてください。", parent);
         return;
     }
     PrintReport(parent, nPrintMode, std::string_view());
@@ -207,12 +188,7 @@ int CPrintWRDlg::PrintReport(fw::WindowId hwndParent, int nPrintMode, std::strin
     fw::SetWaitCursor(false);
 
     if (!result && !m_bDlgCancel && !m_bPreviewShown) {
-        if ((preview_status | printer_status) & WR_STATUS_CANCEL)
-            info("印刷／プレビューは中止されました。", hwndParent);
-        else if (last_error == WR_ERR_FILE_NOT_FOUND)
-            warn("レポートファイルが見つかりません。", hwndParent);
-        else
-            warn("印刷エラーです。", hwndParent);
+        print_failure_message(preview_status | printer_status, last_error, hwndParent);
     }
     return result;
 }
@@ -223,15 +199,11 @@ int CPrintWRDlg::StartPreview(HPREVIEW* phPreview) {
     if (h == 0) return 0;
     *phPreview = h;
     if (WRVGetStatus(h) == WR_STATUS_OPEN) {
-        info("既にプレビューは表示されています。", GetSafeHwnd());
+        print_info("既にプレビューは表示されています。", GetSafeHwnd());
         m_bPreviewShown = true;
         return 0;
     }
-    const bool ready = WRVSetPreviewLayer1(h, 1) && WRVSetPreviewLayer2(h, 1) && WRVSetPreviewLayer3(h, 0) &&
-                       WRVSetPreviewLayer4(h, 0) && WRVSetPreviewLayer5(h, 0) &&
-                       WRVSetToolBarItems(h, toolbar_items) && WRVSetAutoScale(h, 0) &&
-                       WRVSetPreviewScale(h, preview_scale) && WRVSetPreviewMode(h, 1) &&
-                       WRVSetWindowCaption(h, fw::sjis("プレビュー")) && WRVOpenPreview(h, 1);
+    const bool ready = print_preview_prepare(h) && WRVOpenPreview(h, 1);
     if (!ready) {
         WRVClosePreview(h);
         WRVDeletePreview(h);
@@ -252,7 +224,7 @@ int CPrintWRDlg::StartPrint(HREPORT hReport, int nPrintMode, std::string_view lp
             if (WRGetLastError() == WR_ERR_DIALOG_CANCELLED) m_bDlgCancel = true;
             ready = false;
         } else {
-            ready = WRPSetJobName(h, fw::sjis(job_name)) != 0;
+            ready = WRPSetJobName(h, fw::sjis(print_job_name)) != 0;
         }
     } else {
         SetPrintInfo(h);
@@ -276,7 +248,7 @@ int CPrintWRDlg::StartPrint(HREPORT hReport, int nPrintMode, std::string_view lp
 }
 
 void CPrintWRDlg::SetPrintInfo(HPRINTER hPrinter) {
-    WRPSetJobName(hPrinter, fw::sjis(job_name));
+    WRPSetJobName(hPrinter, fw::sjis(print_job_name));
     WRPSetScalePrint(hPrinter, 1);
     WRPSetPaperSize(hPrinter, 9);
     WRPSetOrientation(hPrinter, 2);
@@ -308,8 +280,6 @@ int CPrintWRDlg::EventProc(wr::WRHANDLE hObject, int nEvent, std::uintptr_t dwPa
 }
 
 void CPrintWRDlg::EndPreview(HPREVIEW hPreview) {
-    if (hPreview == 0) return;
-    if (WRVGetStatus(hPreview) & WR_STATUS_OPEN) WRVClosePreview(hPreview);
-    WRVDeletePreview(hPreview);
+    print_preview_end(hPreview);
     if (hPreview == m_hPreview) m_hPreview = 0;
 }
