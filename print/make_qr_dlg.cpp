@@ -25,6 +25,7 @@ namespace {
 
 using namespace wr;
 
+constexpr const char* job_name = "Qv ｼｽﾃﾑﾃﾞｰﾀ";
 constexpr std::size_t block_buffer = 1024000;
 constexpr std::size_t contacts_port_len = 7;   // in the payload
 constexpr std::size_t page_field_len = 19;     // of a page text
@@ -148,21 +149,16 @@ std::string CMakeQRDlg::HostNameOf(std::string_view host_part) {
     return host_part.empty() ? std::string() : std::string(host_part) + HostSuffix();
 }
 
-CMakeQRDlg::CMakeQRDlg(fw::Dialog* parent) : Dialog(Template(), parent) {
+CMakeQRDlg::CMakeQRDlg(fw::Dialog* parent) : CPrintPipelineDlg(Template(), parent) {
+    m_nReportLayers = 2;
+    m_bBuilderOpensPreview = true;
     message_map().on(IDC_CMB_QR_S, fw::Notify::SelChange, this, &CMakeQRDlg::OnCbnSelchangeCmbQrS);
     message_map().on(IDC_CMB_QR_E, fw::Notify::SelChange, this, &CMakeQRDlg::OnCbnSelchangeCmbQrE);
     message_map().clicked(IDC_STC_QR_D_PORT3, this, &CMakeQRDlg::OnStnClickedStcQrDPort3);
     message_map().clicked(IDC_BT_QR_MAKE, this, &CMakeQRDlg::OnBnClickedCancel2);
 }
 
-CMakeQRDlg::~CMakeQRDlg() {
-    // A preview that outlives the dialog no longer reaches it.
-    WRSetWEventProc(nullptr);
-}
-
 bool CMakeQRDlg::OnInitDialog() {
-    m_hPreview = 0;
-    m_bPreviewShown = false;
     remove_stale_folders();
     SetCommboDataS();
     SetCommboDataE();
@@ -185,7 +181,7 @@ bool CMakeQRDlg::OnInitDialog() {
     getQRData(501, nullptr, ip, port, nullptr, nullptr);
     Item(IDC_STC_QR_IP).SetWindowText(ip);
     Item(IDC_STC_QR_D_PORT3).SetWindowText(port);
-    WRInit(m_work);
+    InitPrint();
     return true;
 }
 
@@ -332,69 +328,8 @@ std::vector<int> CMakeQRDlg::ChosenPositions() const {
 
 void CMakeQRDlg::PrintMainQR() { PrintReport(GetSafeHwnd(), 1, std::string_view()); }
 
-int CMakeQRDlg::PrintReport(fw::WindowId hwndParent, int nPrintMode, std::string_view) {
-    // Only the preview is offered: the pages are printed from it.
-    if (nPrintMode != 1) return 0;
-    m_bPreviewShown = false;
-    m_bNoPage = false;
-    fw::SetWaitCursor(true);
-    WRSetErrorDispMode(0);
-
-    int result = 0;
-    HPREVIEW hPreview = m_hPreview;
-    const HREPORT hReport = WRRLoadReport(ReportPath());
-    if (hReport != 0) {
-        for (int layer = 1; layer <= layer_count; ++layer) WRRSetLayerVisible(hReport, layer, layer <= 2);
-        if (StartPreview(&hPreview) && WRRSetEditLayer(hReport, 1))
-            result = SetPrintData(nPrintMode, hReport, hPreview, 0);
-    }
-    int last_error = WRGetLastError();
-    unsigned preview_status = hPreview != 0 ? WRVGetStatus(hPreview) : 0;
-    if (hReport != 0) WRRDeleteReport(hReport);
-
-    if (result) {
-        if (preview_status & WR_STATUS_CANCEL) {
-            result = 0;
-        } else if (!WRSetWEventProc([this](WRHANDLE h, int e, std::uintptr_t p1, std::uintptr_t p2) {
-                       return EventProcQR(h, e, p1, p2);
-                   })) {
-            result = 0;
-            last_error = WRGetLastError();
-        }
-    }
-    if (!result && !m_bPreviewShown && hPreview != 0) {
-        WRVClosePreview(hPreview);
-        WRVDeletePreview(hPreview);
-        hPreview = 0;
-    }
-    m_hPreview = hPreview;
-    fw::SetWaitCursor(false);
-
-    if (!result && !m_bPreviewShown && !m_bNoPage) print_failure_message(preview_status, last_error, hwndParent);
-    return result;
-}
-
-int CMakeQRDlg::StartPreview(HPREVIEW* phPreview) {
-    HPREVIEW h = *phPreview;
-    if (h == 0) h = WRVCreatePreview();
-    if (h == 0) return 0;
-    *phPreview = h;
-    if (WRVGetStatus(h) == WR_STATUS_OPEN) {
-        print_info("既にプレビューは表示されています。", GetSafeHwnd());
-        m_bPreviewShown = true;
-        return 0;
-    }
-    // The window itself is opened by the page builder before the first page.
-    if (!print_preview_prepare(h)) {
-        WRVDeletePreview(h);
-        *phPreview = 0;
-        return 0;
-    }
-    return 1;
-}
-
 void CMakeQRDlg::SetPrintInfo(HPRINTER hPrinter) {
-    WRPSetJobName(hPrinter, fw::sjis(print_job_name));
+    WRPSetJobName(hPrinter, fw::sjis(job_name));
     WRPSetScalePrint(hPrinter, 1);
     WRPSetPaperSize(hPrinter, 9);
     WRPSetOrientation(hPrinter, 1);
@@ -452,20 +387,9 @@ int CMakeQRDlg::SetPrintData(int nPrintMode, HREPORT hReport, HPREVIEW hPreview,
         wait_pumping(page_wait);
     }
     if (pages == 0) {
-        m_bNoPage = true;
+        m_bBuilderReported = true;
         print_info("作成対象の収容位置に内線番号の設定がありません。", GetSafeHwnd());
         return 0;
     }
     return 1;
-}
-
-int CMakeQRDlg::EventProcQR(WRHANDLE hObject, int nEvent, std::uintptr_t dwParam1, std::uintptr_t dwParam2) {
-    if (nEvent == WR_EVENT_CLOSED) return 1;
-    if (nEvent != WR_EVENT_PRINT) return 0;
-    return print_preview_pages(hObject, dwParam1, dwParam2, [this](HPRINTER h) { SetPrintInfo(h); }, GetSafeHwnd());
-}
-
-void CMakeQRDlg::EndPreview(HPREVIEW hPreview) {
-    print_preview_end(hPreview);
-    if (hPreview == m_hPreview) m_hPreview = 0;
 }

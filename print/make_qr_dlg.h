@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/dialog.h"
 #include "framework/report/report.h"
+#include "print/print_pipeline.h"
 
-class CMakeQRDlg : public fw::Dialog {
+class CMakeQRDlg : public CPrintPipelineDlg {
 public:
     enum { IDD = 404 };
     enum {
@@ -48,7 +48,6 @@ public:
     static constexpr std::size_t id_pass_len = 16;
 
     explicit CMakeQRDlg(fw::Dialog* parent = nullptr);
-    ~CMakeQRDlg() override;
 
     static const fw::DialogTemplate& Template();
     static std::filesystem::path ReportPath();
@@ -85,29 +84,28 @@ public:
     // returns its path; the result of the writer in *saved when given.
     std::filesystem::path MakeQR(int no, std::string_view host, int* saved = nullptr) const;
 
+    // The pipeline in preview mode, the only one offered: the pages are
+    // printed from the preview.
     void PrintMainQR();
-    int PrintReport(fw::WindowId hwndParent, int nPrintMode, std::string_view lpszPrinter);
-    int StartPreview(wr::HPREVIEW* phPreview);
-    void SetPrintInfo(wr::HPRINTER hPrinter);
-    int SetPrintData(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
-    int EventProcQR(wr::WRHANDLE hObject, int nEvent, std::uintptr_t dwParam1, std::uintptr_t dwParam2);
-
-    void SetPreview(wr::HPREVIEW hPreview) { m_hPreview = hPreview; }
-    wr::HPREVIEW GetPreview() const { return m_hPreview; }
-    void EndPreview(wr::HPREVIEW hPreview);
+    // Portrait, one page a sheet.
+    void SetPrintInfo(wr::HPRINTER hPrinter) override;
+    int SetPrintData(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter) override;
+    // The preview's callback, with the job settings above.
+    int EventProcQR(wr::WRHANDLE hObject, int nEvent, std::uintptr_t dwParam1, std::uintptr_t dwParam2) {
+        return EventProc(hObject, nEvent, dwParam1, dwParam2);
+    }
 
     // The host-name suffix of the model size (a setting), and the host name
     // made of a host part and that suffix (empty for an empty host part).
     static std::string HostSuffix();
     static std::string HostNameOf(std::string_view host_part);
 
+protected:
+    std::filesystem::path ReportFile() const override { return ReportPath(); }
+
 private:
     // The port positions chosen in the two lists.
     std::vector<int> ChosenPositions() const;
 
-    wr::WRWORK m_work;
-    wr::HPREVIEW m_hPreview = 0;
-    bool m_bPreviewShown = false;
-    bool m_bNoPage = false;
     std::filesystem::path m_folder;  // the bitmap folder of the running print
 };
