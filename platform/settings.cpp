@@ -34,6 +34,9 @@ constexpr Default kDefaults[] = {
     {settings_key::kUnit, settings_key::kServiceHostS, ""},
     {settings_key::kUnit, settings_key::kServiceHostM, ""},
     {settings_key::kUnit, settings_key::kServiceHostL, ""},
+    {settings_key::kQr, settings_key::kHostSuffixS, ""},
+    {settings_key::kQr, settings_key::kHostSuffixLA, ""},
+    {settings_key::kQr, settings_key::kHostSuffixLB, ""},
 };
 
 // Settings files are small; a larger file is not read at all.

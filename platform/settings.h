@@ -51,4 +51,11 @@ inline constexpr std::string_view kServiceAddress = "service_address";
 inline constexpr std::string_view kServiceHostS = "service_host_s";
 inline constexpr std::string_view kServiceHostM = "service_host_m";
 inline constexpr std::string_view kServiceHostL = "service_host_l";
+inline constexpr std::string_view kQr = "qr";
+// The host-name suffix of the main units of each model size (the domain
+// under which the name service reaches them), for the QR codes of the
+// mobile extension: S, L (PRKA) and L (PRKB).
+inline constexpr std::string_view kHostSuffixS = "host_suffix_s";
+inline constexpr std::string_view kHostSuffixLA = "host_suffix_l_prka";
+inline constexpr std::string_view kHostSuffixLB = "host_suffix_l_prkb";
 }  // namespace settings_key

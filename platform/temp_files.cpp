@@ -30,9 +30,9 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder(const fs::path& parent) {
+ScratchFolder::ScratchFolder(const fs::path& parent, std::string_view prefix) {
     if (parent.empty()) return;
-    std::vector<char> buf = pattern(parent / "scratch-XXXXXX");
+    std::vector<char> buf = pattern(parent / (std::string(prefix) + "-XXXXXX"));
     if (::mkdtemp(buf.data()) != nullptr) path_ = fs::path(buf.data());
 }
 

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
-// A private folder (mode 0700, a fresh name) under `parent` for the
-// intermediate files of one operation; removed with everything in it when
-// the object goes. ok() is false when it could not be made.
+// A private folder (mode 0700, a fresh name beginning with `prefix` and
+// '-') under `parent` for the intermediate files of one operation; removed
+// with everything in it when the object goes. ok() is false when it could
+// not be made.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::filesystem::path& parent);
+    explicit ScratchFolder(const std::filesystem::path& parent, std::string_view prefix = "scratch");
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

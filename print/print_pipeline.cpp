@@ -31,6 +31,7 @@ int CPrintPipelineDlg::PrintReport(fw::WindowId hwndParent, int nPrintMode, std:
     // cancelled printer dialog must not hide them.
     m_bPreviewShown = false;
     m_bDlgCancel = false;
+    m_bBuilderReported = false;
     fw::SetWaitCursor(true);
     WRSetErrorDispMode(0);
 
@@ -43,7 +44,7 @@ int CPrintPipelineDlg::PrintReport(fw::WindowId hwndParent, int nPrintMode, std:
 
     const HREPORT hReport = WRRLoadReport(ReportFile());
     if (hReport != 0) {
-        for (int layer = 1; layer <= layer_count; ++layer) WRRSetLayerVisible(hReport, layer, layer == 1);
+        for (int layer = 1; layer <= layer_count; ++layer) WRRSetLayerVisible(hReport, layer, layer <= m_nReportLayers);
         const int started = nPrintMode == 1 ? StartPreview(&hPreview)
                                             : StartPrint(hReport, nPrintMode, lpszPrinter, &hPrinter, hwndParent);
         if (started && WRRSetEditLayer(hReport, 1)) {
@@ -87,7 +88,7 @@ int CPrintPipelineDlg::PrintReport(fw::WindowId hwndParent, int nPrintMode, std:
     if (nPrintMode == 1) m_hPreview = hPreview;
     fw::SetWaitCursor(false);
 
-    if (!result && !m_bDlgCancel && !m_bPreviewShown) {
+    if (!result && !m_bDlgCancel && !m_bPreviewShown && !m_bBuilderReported) {
         if ((preview_status | printer_status) & WR_STATUS_CANCEL)
             print_info("印刷／プレビューは中止されました。", hwndParent);
         else if (last_error == WR_ERR_FILE_NOT_FOUND)
@@ -112,7 +113,8 @@ int CPrintPipelineDlg::StartPreview(HPREVIEW* phPreview) {
                        WRVSetPreviewLayer4(h, 0) && WRVSetPreviewLayer5(h, 0) &&
                        WRVSetToolBarItems(h, toolbar_items) && WRVSetAutoScale(h, 0) &&
                        WRVSetPreviewScale(h, preview_scale) && WRVSetPreviewMode(h, 1) &&
-                       WRVSetWindowCaption(h, fw::sjis("プレビュー")) && WRVOpenPreview(h, 1);
+                       WRVSetWindowCaption(h, fw::sjis("プレビュー")) &&
+                       (m_bBuilderOpensPreview || WRVOpenPreview(h, 1));
     if (!ready) {
         WRVClosePreview(h);
         WRVDeletePreview(h);

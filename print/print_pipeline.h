@@ -21,7 +21,8 @@ public:
     int StartPreview(wr::HPREVIEW* phPreview);
     int StartPrint(wr::HREPORT hReport, int nPrintMode, std::string_view lpszPrinter, wr::HPRINTER* phPrinter,
                    fw::WindowId hwndParent);
-    void SetPrintInfo(wr::HPRINTER hPrinter);
+    // The job settings of the dialog's prints.
+    virtual void SetPrintInfo(wr::HPRINTER hPrinter);
     // The page builder of the dialog: nonzero on success.
     virtual int SetPrintData(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter) = 0;
     int EventProc(wr::WRHANDLE hObject, int nEvent, std::uintptr_t dwParam1, std::uintptr_t dwParam2);
@@ -41,4 +42,11 @@ protected:
     wr::HPREVIEW m_hPreview = 0;
     bool m_bPreviewShown = false;
     bool m_bDlgCancel = false;
+    // What a dialog may change: the report layers shown after loading (1 to
+    // n), whether the page builder opens the preview window itself before
+    // its first page, and (set by the builder) that it has already told the
+    // user why nothing was made.
+    int m_nReportLayers = 1;
+    bool m_bBuilderOpensPreview = false;
+    bool m_bBuilderReported = false;
 };

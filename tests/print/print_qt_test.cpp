@@ -8,6 +8,7 @@
 #include "tests/print/print_fixture.h"
 #include "print/print_bt_dlg.h"
 #include "print/print_wr_dlg.h"
+#include "print/make_qr_dlg.h"
 #include "tests/support/config_fixture.h"
 #include "webpages/wdata_text.h"
 #include "datastore/print_queries.h"
@@ -20,7 +21,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "datastore/command_driver.h"
 #include "framework/qt/report_qt.h"
+#include "image/image.h"
+#include "tests/support/qr_reader.h"
 
 // The font library keeps caches for the life of the process; under the leak
 // checker they are not this program's leaks.
@@ -192,6 +196,29 @@ TEST_F(PrintQtPages, FirstPageOfEachPrintShowsItsTitle) {
         EXPECT_NE(text.find(b.title), std::string::npos) << text;
         EXPECT_NE(text.find("収容：101"), std::string::npos) << text;
     }
+}
+
+TEST_F(PrintQt, QrPagePrintedFromItsPreviewReadsBackAsItsPayload) {
+    sys_p0080[1] = 3;
+    ASSERT_NE(key_input(1, "*00825012001#"), nullptr);
+    CMakeQRDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.ShowWindow(fw::SW_SHOW);
+    ASSERT_TRUE(ui_.user(dlg).select(CMakeQRDlg::IDC_CMB_QR_E, 0));
+    ASSERT_TRUE(ui_.user(dlg).type(CMakeQRDlg::IDC_EDT_QR_MAC, "0123456789ab"));
+    ASSERT_TRUE(ui_.user(dlg).press(CMakeQRDlg::IDC_BT_QR_MAKE));
+    ASSERT_EQ(preview_pages().size(), 1u);
+
+    const auto pdf = work_folder_.path() / "qr.pdf";
+    fw::qt::PdfFileOutput file(pdf);
+    wr::ScopedOutput use(file);
+    EXPECT_EQ(wr::preview_user_print(dlg.GetPreview(), 1, 1), 1);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_NE(run("pdfinfo '" + pdf.string() + "'").find("595 x 842"), std::string::npos);  // A4 portrait
+    const auto png = work_folder_.path() / "qr";
+    run("pdftoppm -png -r 150 -singlefile '" + pdf.string() + "' '" + png.string() + "'");
+    EXPECT_EQ(qr_read_file(png.string() + ".png"), dlg.MakeXml(501, "0123456789ab"));
+    EXPECT_TRUE(ui_.message_boxes().empty());
 }
 
 }  // namespace

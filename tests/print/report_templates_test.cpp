@@ -44,7 +44,8 @@ TEST(ReportTemplates, FieldsLieOnThePageApart) {
         const wr::TemplateLoad load = wr::load_template(entry.path());
         ASSERT_TRUE(load.tmpl) << load.reason;
         const wr::ReportTemplate& t = *load.tmpl;
-        EXPECT_TRUE(t.landscape);
+        // Every print is landscape but the QR page of the mobile extension.
+        EXPECT_EQ(t.landscape, entry.path().filename() != std::filesystem::path("2次元コード.w30"));
         const auto& fields = t.fields;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const wr::Rect& a = fields[i].box;
@@ -54,7 +55,7 @@ TEST(ReportTemplates, FieldsLieOnThePageApart) {
             for (const wr::LabelDef& l : t.labels) EXPECT_FALSE(overlap(a, l.box)) << fields[i].name;
         }
     }
-    EXPECT_EQ(templates, 8);
+    EXPECT_EQ(templates, 9);
 }
 
 }  // namespace
