@@ -137,10 +137,10 @@ int CEasySocket::StartServer(SocketBinding& server) {
     if (!netio::set_reuse_address(fd)) return 0;
 
     bool bound = false;
-    for (int attempt = 0; attempt < 5 && !bound; ++attempt) {
+    for (int attempt = 0; attempt < server.ports_tried && !bound; ++attempt) {
         bound = netio::bind_to(fd, server.address, server.port);
         if (!bound) {
-            if (server.port == 0xFFFF) break;  // no port above the last one
+            if (server.port == 0xFFFF || attempt + 1 == server.ports_tried) break;  // no port above the last one
             ++server.port;
         }
     }

@@ -74,6 +74,8 @@ struct SocketBinding {
     int backlog = 1;
     std::uint32_t address = netio::kAnyAddress;
     bool any_port_last = false;
+    // How many ports from the wanted one up are tried (1: only that one).
+    int ports_tried = 5;
 };
 
 class CEasySocket {
@@ -87,8 +89,8 @@ public:
     // already holds one or the system refuses.
     int Create(int type = netio::kStreamType);
 
-    // Binds to the binding's address and port, trying the four ports above
-    // it when it is taken, and listens. 1 done (the port bound written back)
+    // Binds to the binding's address and port, trying the ports above it
+    // when it is taken (as many as the binding says), and listens. 1 done (the port bound written back)
     // or 0; a failed bind or listen is reported in a message box.
     int StartServer(SocketBinding& server);
 

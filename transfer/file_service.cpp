@@ -101,6 +101,8 @@ void set_transfer_waits(const TransferWaits& waits) {
     g_waits = waits;
 }
 
+void transfer_sleep(int ms) { sleep_for(transfer_waits(), ms); }
+
 const FullReadConverters* set_full_read_converters(const FullReadConverters* converters) {
     const FullReadConverters* before = g_converters;
     g_converters = converters != nullptr ? converters : &kConverters;

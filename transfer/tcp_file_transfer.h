@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/window_messages.h"
 #include "transfer/easy_socket.h"
@@ -42,12 +43,18 @@ struct TransferWaits {
     int before_body_ms = 100;            // each of the ten pauses before a body is received (1 s)
     int after_large_file_ms = 500;       // each of the 30 pauses after a file of 62,464 bytes or more (15 s)
     int after_medium_file_ms = 500;      // after a file of 41,984 to 61,440 bytes
+    int end_of_write_ms = 5000;          // after the last file of a write
+    int end_of_read_ms = 200;            // each of the ten pauses after the last file of a read
+    int file_making_pump_ms = 100;       // each of the ten pauses after the transfer files are made
+    int file_making_end_ms = 1000;       // then once more
     void (*sleep)(int ms) = nullptr;     // nullptr: netio::sleep_ms
 };
 
 // The pauses in force (process-wide); set_transfer_waits changes them.
 TransferWaits transfer_waits();
 void set_transfer_waits(const TransferWaits& waits);
+// Sleeps `ms` with the sleep of the pauses in force.
+void transfer_sleep(int ms);
 
 // The converters of a full read, in one place so that tests can put a
 // recorder in front of them.
@@ -168,6 +175,57 @@ public:
     // of it came.
     int RecvDataBody(std::string& body);
 
+    // ---- the course of a transfer ----
+
+    // Connects the PC's socket to the main unit (the socket objects created
+    // when missing) and notes the local address. 1, or 0 after its message.
+    int ConnectDevice();
+    // Listens on m_nLocalPort only, for the main unit's connection back. 1,
+    // or 0 (the socket layer has shown why; the socket is closed).
+    int ListenDevice();
+    // One transfer over the names in m_lstFiles: a read (main unit to PC)
+    // when blnUpload is 1, a write otherwise. 0, or -1 after its message.
+    int DoFileTransferMain(int blnUpload);
+    // The login probe: model and password of the main unit. 0, or -1 after
+    // its message (owned by wnd). Leaves both sockets closed.
+    int CheckKisyuPass(winmsg::WindowId wnd);
+    // Connect, listen and the login exchange, without checks; then closes.
+    // 1 or 0.
+    int GetMEInfo();
+    // Closes the PC's connection; both sockets.
+    void DisconnectDeviceCl();
+    void DisconnectDeviceSv();
+    // The step range of the bar of the window titled "データ通信実行中",
+    // and of the one titled "ファイル作成中".
+    static void SetProgBarRange(int nStartPos, int nEndPos, long long lRange);
+    static void SetProgDtConvBarRange(int nStartPos, int nEndPos, long long lRange);
+
+    // ---- the operations of the installer menu ----
+    // Reads (main unit to PC) and writes (PC to main unit) of one kind of
+    // data each; 0, or another value after the transfer's message. bRemote
+    // is not used. Both socket objects are gone afterwards.
+    int DoAllFileUpload(int bRemote = 0);
+    int DoTanFileUpload();
+    int DoHatsuFileUpload();
+    int DoKyohiFileUpload();
+    int DoAllFileDownload(int bRemote = 0);
+    int DoTanFileDownload();
+    int DoHatsuFileDownload();
+    int DoKyohiFileDownload();
+    // A read or write of the one named file.
+    int DoFileUpload(std::string_view szRemFilePath);
+    int DoFileDownload(std::string_view szRemFilePath);
+    // The transfer files of a write, made from the intermediate text files
+    // in the root folder. 0, or -1 when an input is missing or an output
+    // cannot be made (the other files are still made). cnt is not used.
+    int CreateDLFile(int cnt = 0);
+    int CreateDLFile_SysTan();
+    int CreateDLFile_TelTan();
+    int CreateDLFile_Hatsu();
+    int CreateDLFile_Kyohi();
+    int CreateDLFile_AddInfo();
+    int CreateDLFile_Wless();
+
     // ---- the file phase ----
 
     // Writes the file list of m_lstFiles into a new temporary file
@@ -262,6 +320,13 @@ private:
     bool ConvertCollected(const std::string& name, const std::string& path, const CXMLAccess& xml);
     // Shows the time-out of a response, owned by the progress window when open.
     void ShowTimedOut() const;
+    // The rest of a transfer after the login: the file list and the files.
+    int RunFilePhase(int blnUpload);
+    // Runs one transfer over the names with the step count, then deletes
+    // both socket objects.
+    int RunOperation(const std::vector<std::string>& names, int count, int blnUpload);
+    // Closes the sockets and destroys the transfer key after a failed login step.
+    void EndLogin();
 
     enum class Body { Done, Failed, TimedOut };
     // The body of the login reply into `body`.

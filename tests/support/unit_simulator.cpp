@@ -109,6 +109,11 @@ SimUnit::~SimUnit() { stop(); }
 
 bool SimUnit::start(SimUnitOptions options) {
     options_ = std::move(options);
+    {
+        // A unit that was stopped serves again.
+        std::lock_guard l(mutex_);
+        stop_ = false;
+    }
     listen_fd_ = netio::open_socket(netio::kStreamType);
     if (listen_fd_ < 0) return false;
     netio::Ipv4Address local;

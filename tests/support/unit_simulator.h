@@ -249,8 +249,8 @@ public:
     SimUnit(const SimUnit&) = delete;
     SimUnit& operator=(const SimUnit&) = delete;
 
-    // Listens on 127.0.0.1 and starts serving; false when the port cannot
-    // be had.
+    // Listens on 127.0.0.1 and starts serving (again after stop, keeping
+    // the record); false when the port cannot be had.
     bool start(SimUnitOptions options);
     // Ends the session in course and the serving; waits for the thread.
     void stop();
