@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/desktop_open.h"
+#include "app/ip_addr_inp_dlg.h"
 #include "app/ra_zorivar_app.h"
 #include "app/ra_zorivar_dlg.h"
 #include "datastore/data_files.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-std::function<int(fw::Dialog*)> g_address_dialog;
 std::function<int(const std::filesystem::path&)> g_manual_opener;
 std::filesystem::path g_manual_file;
 
@@ -65,7 +65,6 @@ CMainDlg::CMainDlg(fw::Dialog* parent) : Dialog(Template(), parent) {
         .clicked(IDC_RDO_IE, this, &CMainDlg::OnBnClickedRdoIe);
 }
 
-void CMainDlg::SetAddressDialog(std::function<int(fw::Dialog*)> dialog) { g_address_dialog = std::move(dialog); }
 void CMainDlg::SetManualOpener(std::function<int(const std::filesystem::path&)> open) {
     g_manual_opener = std::move(open);
 }
@@ -78,8 +77,6 @@ bool CMainDlg::OnInitDialog() {
     if (!theApp.m_pFileTransfer) theApp.m_pFileTransfer = std::make_unique<CTCPFileTransfer>(GetSafeHwnd());
     // One browser on this system: the desktop's default.
     SetSelBrowser(1);
-    // Online work needs the unit-address dialog.
-    Item(IDC_BT_ONLINE).EnableWindow(static_cast<bool>(g_address_dialog));
     return true;
 }
 
@@ -94,13 +91,19 @@ void CMainDlg::SetSysSize() {
     set_io_syssize(Size);
 }
 
-void CMainDlg::RunWork(int mode, bool with_address_dialog) {
+void CMainDlg::RunWork(int mode) {
     MODE = mode;
     SetSysSize();
     Crstprc();
     clrNandemo();
     SaveInitData();
-    const bool accepted = !with_address_dialog || (g_address_dialog && g_address_dialog(this) == fw::IDOK);
+    // Online, the host dialog lets the menu open only for a unit that
+    // answered with the chosen model and the password.
+    bool accepted = true;
+    if (mode == 1) {
+        CIPAddrInpDlg address(*theApp.m_pFileTransfer, this);
+        accepted = address.DoModal() == fw::IDOK;
+    }
     if (accepted) {
         CRaZorivarDlg menu(this);
         menu.DoModal();
@@ -109,8 +112,8 @@ void CMainDlg::RunWork(int mode, bool with_address_dialog) {
     ShowWindow(fw::SW_SHOWNORMAL);
 }
 
-void CMainDlg::OnBtOnline() { RunWork(1, true); }
-void CMainDlg::OnBtOffline() { RunWork(0, false); }
+void CMainDlg::OnBtOnline() { RunWork(1); }
+void CMainDlg::OnBtOffline() { RunWork(0); }
 
 void CMainDlg::SetManualFile(std::filesystem::path file) { g_manual_file = std::move(file); }
 

@@ -58,9 +58,6 @@ public:
 
     // What the window uses of the system, replaceable for tests; an empty
     // function puts the system's own back.
-    // The unit-address dialog of online work: IDOK when host, model and
-    // password were accepted. While none is set, online work is disabled.
-    static void SetAddressDialog(std::function<int(fw::Dialog* parent)> dialog);
     // Hands the manual to the desktop's opener; its exit status, or
     // kOpenerNotStarted / kOpenerRunning (app/desktop_open.h).
     static void SetManualOpener(std::function<int(const std::filesystem::path& file)> open);
@@ -74,5 +71,5 @@ public:
 
 private:
     // The installer menu between two resets of the image.
-    void RunWork(int mode, bool with_address_dialog);
+    void RunWork(int mode);
 };

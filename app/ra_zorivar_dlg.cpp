@@ -1,9 +1,13 @@
 #include "app/ra_zorivar_dlg.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "app/com_sts_dlg.h"
+#include "app/denwa_dlg.h"
+#include "app/dl_file_make_dlg.h"
 #include "app/menu_dlg.h"
 #include "app/ra_zorivar_app.h"
 #include "app/tantou_set_dlg.h"
@@ -136,6 +140,14 @@ const fw::DialogTemplate& CRaZorivarDlg::Template() {
 
 CRaZorivarDlg::CRaZorivarDlg(fw::Dialog* parent) : Dialog(Template(), parent) {
     message_map()
+        .clicked(IDC_BT_UPLOAD, this, &CRaZorivarDlg::OnBtUpload)
+        .clicked(IDC_BT_DOWNLOAD, this, &CRaZorivarDlg::OnBtDownload)
+        .clicked(IDC_BT_TANUP, this, &CRaZorivarDlg::OnBtTanup)
+        .clicked(IDC_BT_TANDOWN, this, &CRaZorivarDlg::OnBtTandown)
+        .clicked(IDC_BT_UPLOAD2, this, &CRaZorivarDlg::OnBnClickedBtUpload2)
+        .clicked(IDC_BT_DOWNLOAD2, this, &CRaZorivarDlg::OnBnClickedBtDownload2)
+        .clicked(IDC_BT_TANUP2, this, &CRaZorivarDlg::OnBnClickedBtTanup2)
+        .clicked(IDC_BT_TANDOWN2, this, &CRaZorivarDlg::OnBnClickedBtTandown2)
         .clicked(IDC_BT_TANTOU, this, &CRaZorivarDlg::OnBtTantou)
         .clicked(IDC_BT_VERUP, this, &CRaZorivarDlg::OnBtVerup)
         .clicked(IDC_BT_SETDATA, this, &CRaZorivarDlg::OnBnClickedBtSetData)
@@ -238,13 +250,26 @@ void CRaZorivarDlg::Busy(bool busy) {
     EnableCloseBox(!busy);
 }
 
-int CRaZorivarDlg::RunOperation(const Operation& op, const std::function<int()>& transfer,
-                                const std::function<bool()>& follow_up) {
+int CRaZorivarDlg::RunOperation(const Operation& op, const std::function<int()>& prepare,
+                                const std::function<int()>& transfer, const std::function<bool()>& follow_up) {
     SetType = op.set_type;
     ReadWrite = op.read_write;
     if (op.ask && CheckMessageBox(1) != 1) return 1;
 
     if (!theApp.m_pFileTransfer) theApp.m_pFileTransfer = std::make_unique<CTCPFileTransfer>(GetSafeHwnd());
+    if (prepare) {
+        Busy(true);
+        const int made = prepare();
+        if (made != 0) {
+            // Nothing is sent from files that were not all made.
+            if (made != kReported)
+                MessageBox(fw::sjis(kSaveError), fw::sjis(kError), fw::MB_OK | fw::MB_ICONWARNING);
+            EnableWindow(true);
+            Busy(false);
+            GotoDlgCtrl(op.button);
+            return -1;
+        }
+    }
     CComStsDlg sts(this);
     sts.SetUDMode(op.mode, 0);
     sts.SetMaxVal(op.maximum);
@@ -256,6 +281,7 @@ int CRaZorivarDlg::RunOperation(const Operation& op, const std::function<int()>&
     sts.SendMessage(fw::WM_PRG_POS, 0);
     theApp.m_pFileTransfer->SetRoot(RootFolder().string());
     const int result = transfer();
+    EnableWindow(true);
     if (result != 0) {
         sts.ShowWindow(fw::SW_HIDE);
         MessageBox(fw::sjis(result == kFilesNotMade ? kSaveError : kCommError), fw::sjis(kError),
@@ -305,6 +331,105 @@ bool CRaZorivarDlg::WritePhoneBookTexts() {
     }
     g_nConv = 0;
     return ok;
+}
+
+int CRaZorivarDlg::MakeUnderProgress(const std::function<int()>& make) {
+    CDlFileMakeDlg making(this);
+    making.Create();
+    EnableWindow(false);
+    making.ShowWindow(fw::SW_SHOW);
+    const int made = make();
+    making.ShowWindow(fw::SW_HIDE);
+    making.DestroyWindow();
+    return made;
+}
+
+// ---- the operations with the unit ----
+
+void CRaZorivarDlg::OnBtUpload() {
+    RunOperation({IDC_BT_UPLOAD, 1, 2, 1}, {}, [] { return theApp.m_pFileTransfer->DoAllFileUpload(0); },
+                 [] {
+                     corp_length = 40;
+                     return true;
+                 });
+}
+
+void CRaZorivarDlg::OnBtDownload() {
+    RunOperation({IDC_BT_DOWNLOAD, 2, 2, 3}, {}, [] { return theApp.m_pFileTransfer->DoTanFileUpload(); },
+                 [this] { return ReadBackPhoneBook(); });
+}
+
+void CRaZorivarDlg::OnBtTanup() {
+    RunOperation({IDC_BT_TANUP, 3, 2, 5}, {}, [] { return theApp.m_pFileTransfer->DoHatsuFileUpload(); },
+                 [this] { return ReadHatsuDat(7, 7, RootFolder() / "hkiseino.txt") == 1; });
+}
+
+void CRaZorivarDlg::OnBtTandown() {
+    RunOperation({IDC_BT_TANDOWN, 4, 2, 7}, {}, [] { return theApp.m_pFileTransfer->DoKyohiFileUpload(); },
+                 [this] { return ReadHatsuDat(0, 0, RootFolder() / "tkyohino.txt") == 1; });
+}
+
+void CRaZorivarDlg::OnBnClickedBtUpload2() {
+    CTCPFileTransfer* t = theApp.m_pFileTransfer.get();
+    const int maximum = DataWriteMaximum(Size, t ? t->m_fFwVer : 0.0F);
+    RunOperation(
+        {IDC_BT_UPLOAD2, 1, 3, 2, maximum},
+        [this, maximum] {
+            return MakeUnderProgress([this, maximum] {
+                CTCPFileTransfer& tr = *theApp.m_pFileTransfer;
+                tr.SetRoot(RootFolder().string());
+                path01 = RootFolder();
+                g_nConv = 1;
+                pFilename0 = "sys-tan.txt";
+                const int text = all_file(1);
+                g_nConv = 0;
+                const int systan = tr.CreateDLFile_SysTan();
+                const int files = tr.CreateDLFile(maximum);
+                return text == all_file_ok && systan == 0 && files == 0 ? 0 : kFilesNotMade;
+            });
+        },
+        [] { return theApp.m_pFileTransfer->DoAllFileDownload(0); });
+}
+
+void CRaZorivarDlg::OnBnClickedBtDownload2() {
+    std::fill(std::begin(den_chkbox), std::end(den_chkbox), 0);
+    CDenwaDlg selection(this);
+    if (selection.DoModal() != fw::IDOK) return;
+    RunOperation({IDC_BT_DOWNLOAD2, 2, 3, 4, 100, false}, {}, [this] {
+        CTCPFileTransfer& tr = *theApp.m_pFileTransfer;
+        if (!WritePhoneBookTexts()) return kFilesNotMade;
+        // Every part is made; the transfer sends the selected ones.
+        const int made[] = {tr.CreateDLFile_SysTan(), tr.CreateDLFile_TelTan(), tr.CreateDLFile_AddInfo(),
+                            tr.CreateDLFile_Wless()};
+        for (int m : made)
+            if (m != 0) return kFilesNotMade;
+        return tr.DoTanFileDownload();
+    });
+}
+
+void CRaZorivarDlg::WriteNumberList(int button, int set_type, int mode, int list_type, const char* tmp_name,
+                                    int (CTCPFileTransfer::*make)(), int (CTCPFileTransfer::*send)()) {
+    RunOperation(
+        {button, set_type, 3, mode},
+        [=, this] {
+            return MakeUnderProgress([=, this] {
+                if (WriteHatsuDat(list_type, RootFolder() / tmp_name) != 1) return kReported;
+                CTCPFileTransfer& tr = *theApp.m_pFileTransfer;
+                tr.SetRoot(RootFolder().string());
+                return (tr.*make)() == 0 ? 0 : kFilesNotMade;
+            });
+        },
+        [send] { return (theApp.m_pFileTransfer.get()->*send)(); });
+}
+
+void CRaZorivarDlg::OnBnClickedBtTanup2() {
+    WriteNumberList(IDC_BT_TANUP2, 3, 6, 7, "hkiseinotmp.txt", &CTCPFileTransfer::CreateDLFile_Hatsu,
+                    &CTCPFileTransfer::DoHatsuFileDownload);
+}
+
+void CRaZorivarDlg::OnBnClickedBtTandown2() {
+    WriteNumberList(IDC_BT_TANDOWN2, 4, 8, 0, "tkyohinotmp.txt", &CTCPFileTransfer::CreateDLFile_Kyohi,
+                    &CTCPFileTransfer::DoKyohiFileDownload);
 }
 
 void CRaZorivarDlg::OpenKindMenu() {

@@ -11,6 +11,8 @@
 
 #include "framework/dialog.h"
 
+class CTCPFileTransfer;
+
 // The about box.
 class CAboutDlg : public fw::Dialog {
 public:
@@ -72,6 +74,16 @@ public:
     // A list text at path into the list; 1 when the file could be read.
     int ReadHatsuDat(int FileType, int SetFileType, const std::filesystem::path& path);
 
+    // The operations with the unit.
+    void OnBtUpload();
+    void OnBtDownload();
+    void OnBtTanup();
+    void OnBtTandown();
+    void OnBnClickedBtUpload2();
+    void OnBnClickedBtDownload2();
+    void OnBnClickedBtTanup2();
+    void OnBnClickedBtTandown2();
+
     void OnBtTantou();
     void OnBtVerup();
     void OnBnClickedBtSetData();
@@ -93,13 +105,16 @@ public:
         int maximum = 100;  // of the progress window
         bool ask = true;    // the start question (the phone-book write asks in its selection)
     };
-    // What a transfer step returns besides 0 (done) and another value (a
-    // failed transfer): its files could not be made, nothing was sent.
+    // What a preparation or a transfer step returns besides 0 (done) and
+    // another value (a failed transfer): its files could not be made,
+    // nothing was sent.
     static constexpr int kFilesNotMade = -1000;
-    // Runs the course; `transfer` sends or fetches, `follow_up` takes what
-    // was read (false: it could not). 0 when it ended well, 1 cancelled,
-    // -1 failed.
-    int RunOperation(const Operation& op, const std::function<int()>& transfer,
+    // What a preparation returns when it has shown its failure itself.
+    static constexpr int kReported = -1001;
+    // Runs the course; `prepare` makes the files of a write after the start
+    // question, `transfer` sends or fetches, `follow_up` takes what was read
+    // (false: it could not). 0 when it ended well, 1 cancelled, -1 failed.
+    int RunOperation(const Operation& op, const std::function<int()>& prepare, const std::function<int()>& transfer,
                      const std::function<bool()>& follow_up = {});
     // Reads the five phone-book texts received into the store; false when
     // one of them could not be read.
@@ -120,6 +135,13 @@ public:
 
 private:
     void OpenKindMenu();
+    // The files of a write made under the file-making window, with the
+    // window disabled until the transfer has returned; `make` returns 0,
+    // kFilesNotMade or kReported.
+    int MakeUnderProgress(const std::function<int()>& make);
+    // The restriction (7) or rejection (0) list write.
+    void WriteNumberList(int button, int set_type, int mode, int list_type, const char* tmp_name,
+                         int (CTCPFileTransfer::*make)(), int (CTCPFileTransfer::*send)());
     void Busy(bool busy);
 
     bool m_bBusy = false;

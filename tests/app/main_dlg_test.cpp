@@ -16,6 +16,7 @@
 
 #include "app/com_sts_dlg.h"
 #include "app/desktop_open.h"
+#include "app/ip_addr_inp_dlg.h"
 #include "app/menu_dlg.h"
 #include "app/ra_zorivar_app.h"
 #include "app/tantou_set_dlg.h"
@@ -62,7 +63,6 @@ protected:
         strLogSavePath = "/tmp/logs";
     }
     void TearDown() override {
-        CMainDlg::SetAddressDialog({});
         CMainDlg::SetManualOpener({});
         CMainDlg::SetManualFile({});
         theApp.m_pFileTransfer.reset();
@@ -112,46 +112,26 @@ TEST_F(MainDlgTest, OfflineWorkOpensTheMenuForTheChosenModelBetweenTwoResets) {
     EXPECT_EQ(shown.at(2).dialog, CTantouSetDlg::IDD);
 }
 
-TEST_F(MainDlgTest, OnlineWorkOpensTheMenuOnlyWhenTheUnitWasAccepted) {
-    for (const int answer : {fw::IDCANCEL, fw::IDOK}) {
-        SCOPED_TRACE(answer);
-        const std::string factory_s = factory_bytes(0);
-        touch_image();
-        int asked = 0;
-        CMainDlg::SetAddressDialog([&](fw::Dialog*) {
-            ++asked;
-            EXPECT_TRUE(image_bytes() == factory_s) << "reset before the dialog";
-            touch_image();
-            return answer;
-        });
-        ui.clear_record();
-        ui.press(CMainDlg::IDC_BT_ONLINE, CMainDlg::IDD);
-        if (answer == fw::IDOK) {
-            ui.step([](fw::Dialog& menu) {
-                  EXPECT_EQ(MODE, 1);
-                  // The unit's operations that nothing serves yet stay disabled online too.
-                  EXPECT_FALSE(menu.Item(CRaZorivarDlg::IDC_BT_DATASET).IsWindowEnabled());
-              },
-                    CRaZorivarDlg::IDD)
-                .key(fw::Key::Escape, CRaZorivarDlg::IDD)
-                .answer(fw::IDYES);
-        }
-        ui.key(fw::Key::Escape, CMainDlg::IDD).answer(fw::IDYES);
-        CMainDlg dlg;
-        EXPECT_EQ(dlg.DoModal(), 2);
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(ui.dialogs_shown().size(), answer == fw::IDOK ? 2u : 1u);
-        EXPECT_TRUE(image_bytes() == factory_s);
-        EXPECT_EQ(strLogSavePath, "/tmp/logs") << "Escape keeps the log folder";
-    }
-}
-
-TEST_F(MainDlgTest, OnlineWorkIsDisabledWithoutTheAddressDialog) {
-    ui.step([](fw::Dialog& d) { EXPECT_FALSE(d.Item(CMainDlg::IDC_BT_ONLINE).IsWindowEnabled()); }, CMainDlg::IDD)
-        .press(CMainDlg::IDC_BT_END, CMainDlg::IDD)
+TEST_F(MainDlgTest, ACancelledHostDialogOpensNoMenu) {
+    const std::string factory_s = factory_bytes(0);
+    touch_image();
+    ui.press(CMainDlg::IDC_BT_ONLINE, CMainDlg::IDD)
+        .step(
+            [&](fw::Dialog&) {
+                EXPECT_EQ(MODE, 1);
+                EXPECT_TRUE(image_bytes() == factory_s) << "reset before the dialog";
+                touch_image();
+            },
+            CIPAddrInpDlg::IDD)
+        .press(fw::IDCANCEL, CIPAddrInpDlg::IDD)
+        .key(fw::Key::Escape, CMainDlg::IDD)
         .answer(fw::IDYES);
     CMainDlg dlg;
-    dlg.DoModal();
+    EXPECT_EQ(dlg.DoModal(), 2);
+    const auto shown = ui.dialogs_shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].dialog, CIPAddrInpDlg::IDD) << "no menu";
+    EXPECT_TRUE(image_bytes() == factory_s);
 }
 
 TEST_F(MainDlgTest, EndQuestionsOfButtonEscapeAndClose) {
@@ -330,7 +310,7 @@ TEST_F(InstallerMenuTest, DataWriteMaximumByModelAndFirmware) {
 TEST_F(InstallerMenuTest, CancelAtTheStartQuestionSendsNothing) {
     int calls = 0;
     ui.answer(fw::IDCANCEL);
-    EXPECT_EQ(menu.RunOperation({1083, 3, 2, 5}, [&] { return ++calls, 0; }), 1);
+    EXPECT_EQ(menu.RunOperation({1083, 3, 2, 5}, {}, [&] { return ++calls, 0; }), 1);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(ui.dialogs_shown().size(), 0u) << "no progress window";
     EXPECT_EQ(fw::shown_text(ui.message_boxes().at(0).caption), "発信規制番号の読込確認");
@@ -340,7 +320,7 @@ TEST_F(InstallerMenuTest, ACompletedOperationRefusesEveryInputWhileItRuns) {
     bool followed = false;
     ui.answer(fw::IDOK);
     const int result = menu.RunOperation(
-        {1084, 1, 3, 2, 150},
+        {1084, 1, 3, 2, 150}, {},
         [&] {
             auto* sts = dynamic_cast<CComStsDlg*>(ui.find_open(CComStsDlg::IDD));
             EXPECT_NE(sts, nullptr);
@@ -390,7 +370,7 @@ TEST_F(InstallerMenuTest, FailuresGiveTheirMessagesAndGiveTheButtonsBack) {
         ui.clear_record();
         menu.GotoDlgCtrl(CRaZorivarDlg::IDC_BT_END);
         ui.answer(fw::IDOK).answer(fw::IDOK);
-        EXPECT_EQ(menu.RunOperation({2132, 2, 2, 3}, [&] { return c.transfer; }, [&] { return c.follow_up; }), -1);
+        EXPECT_EQ(menu.RunOperation({2132, 2, 2, 3}, {}, [&] { return c.transfer; }, [&] { return c.follow_up; }), -1);
         const auto boxes = ui.message_boxes();
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(fw::shown_text(boxes[1].text), c.text);
