@@ -383,6 +383,40 @@ TEST_F(InstallerMenuTest, FailuresGiveTheirMessagesAndGiveTheButtonsBack) {
     }
 }
 
+TEST_F(InstallerMenuTest, FilesThatWereNotMadeAreNeverSent) {
+    for (const int made : {CRaZorivarDlg::kFilesNotMade, CRaZorivarDlg::kReported}) {
+        SCOPED_TRACE(made);
+        ui.clear_record();
+        int sent = 0;
+        ui.answer(fw::IDOK);
+        if (made == CRaZorivarDlg::kFilesNotMade) ui.answer(fw::IDOK);
+        EXPECT_EQ(menu.RunOperation({1085, 3, 3, 6}, [&] { return made; }, [&] { return ++sent, 0; }), -1);
+        EXPECT_EQ(sent, 0);
+        const auto boxes = ui.message_boxes();
+        ASSERT_EQ(boxes.size(), made == CRaZorivarDlg::kFilesNotMade ? 2u : 1u);
+        if (boxes.size() == 2) {
+            EXPECT_EQ(fw::shown_text(boxes[1].text), "\nファイルデータ保存エラー発生\n");
+        }
+        EXPECT_TRUE(menu.IsWindowEnabled());
+        EXPECT_FALSE(menu.IsBusy());
+        EXPECT_EQ(menu.GetFocusId(), 1085);
+    }
+}
+
+// The restriction write stops at a list text that cannot be written.
+TEST_F(InstallerMenuTest, AListTextThatCannotBeWrittenStopsTheWrite) {
+    gApplicationPath = work_.path() / "missing" / "root";
+    std::ofstream(work_.path() / "missing") << "a file where the folder should be";
+    theApp.m_pFileTransfer = std::make_unique<CTCPFileTransfer>();
+    theApp.m_pFileTransfer->SetConnectInfo("127.0.0.1", 1);
+    ui.answer(fw::IDOK).answer(fw::IDOK);
+    ASSERT_TRUE(ui.user(menu).press(CRaZorivarDlg::IDC_BT_TANUP2));
+    const auto boxes = ui.message_boxes();
+    ASSERT_EQ(boxes.size(), 2u) << "the question and the one message; no connection";
+    EXPECT_EQ(fw::shown_text(boxes[1].text), "\nファイルデータ保存エラー発生\n");
+    EXPECT_TRUE(menu.IsWindowEnabled());
+}
+
 TEST_F(InstallerMenuTest, EntriesOfPrintAboutAndEnd) {
     ui.step([](fw::Dialog&) {}, CPrintDlg::IDD).press(fw::IDCANCEL, CPrintDlg::IDD);
     ASSERT_TRUE(ui.user(menu).press(CRaZorivarDlg::IDC_BT_VERUP));
