@@ -140,7 +140,7 @@ int CEasySocket::StartServer(SocketBinding& server) {
     for (int attempt = 0; attempt < server.ports_tried && !bound; ++attempt) {
         bound = netio::bind_to(fd, server.address, server.port);
         if (!bound) {
-            if (server.port == 0xFFFF || attempt + 1 == server.ports_tried) break;  // no port above the last one
+            if (server.port == 0xFFFF) break;  // no port above the last one
             ++server.port;
         }
     }

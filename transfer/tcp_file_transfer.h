@@ -325,6 +325,8 @@ private:
     // Runs one transfer over the names with the step count, then deletes
     // both socket objects.
     int RunOperation(const std::vector<std::string>& names, int count, int blnUpload);
+    // Connects and listens; on failure closes what was opened. False then.
+    bool ConnectAndListen();
     // Closes the sockets and destroys the transfer key after a failed login step.
     void EndLogin();
 

@@ -100,6 +100,18 @@ void CTCPFileTransfer::DisconnectDeviceSv() {
     if (m_pListenSock) m_pListenSock->Close();
 }
 
+bool CTCPFileTransfer::ConnectAndListen() {
+    if (ConnectDevice() != 1) {
+        DisconnectDeviceCl();
+        return false;
+    }
+    if (ListenDevice() != 1) {
+        DisconnectDeviceSv();
+        return false;
+    }
+    return true;
+}
+
 void CTCPFileTransfer::EndLogin() {
     DisconnectDeviceSv();
     m_pHttpData.reset();
@@ -108,14 +120,7 @@ void CTCPFileTransfer::EndLogin() {
 
 int CTCPFileTransfer::GetMEInfo() {
     FirstSendflg = 0;
-    if (ConnectDevice() != 1) {
-        DisconnectDeviceCl();
-        return 0;
-    }
-    if (ListenDevice() != 1) {
-        DisconnectDeviceSv();
-        return 0;
-    }
+    if (!ConnectAndListen()) return 0;
     m_pHttpData = std::make_unique<CHttpData>();
     const int ok = GetRemoteHostInfo();
     DisconnectDeviceSv();
@@ -127,14 +132,7 @@ int CTCPFileTransfer::CheckKisyuPass(winmsg::WindowId wnd) {
     m_hMsgWnd = wnd;
     FirstSendflg = 0;
     m_nState = STATE_LOGIN;
-    if (ConnectDevice() != 1) {
-        DisconnectDeviceCl();
-        return -1;
-    }
-    if (ListenDevice() != 1) {
-        DisconnectDeviceSv();
-        return -1;
-    }
+    if (!ConnectAndListen()) return -1;
     destroy_key();
     key_clt = QEL_KeyCreate(m_abKeyBlob.data());
     m_pHttpData = std::make_unique<CHttpData>();
@@ -157,14 +155,7 @@ int CTCPFileTransfer::DoFileTransferMain(int blnUpload) {
     m_nStepSize = kStartPos;
     m_nStepStart = 0;
 
-    if (ConnectDevice() != 1) {
-        DisconnectDeviceCl();
-        return -1;
-    }
-    if (ListenDevice() != 1) {
-        DisconnectDeviceSv();
-        return -1;
-    }
+    if (!ConnectAndListen()) return -1;
     CreateDateSetXML(blnUpload);
 
     destroy_key();

@@ -11,6 +11,7 @@
 #include "tests/support/config_fixture.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/unit_simulator.h"
+#include "tests/transfer/socket_fixture.h"
 #include "transfer/tcp_file_transfer.h"
 
 namespace {
@@ -92,14 +93,9 @@ TEST_F(ConnectionDlgTest, TheHostDialogClosesOnlyAfterASuccessfulProbe) {
     SimUnitOptions o;
     o.password = "5678";
     ASSERT_TRUE(unit.start(o));
-    {
-        // The PC listens on a port of its own during the probe.
-        CDSASock s;
-        s.Create(1);
-        SocketBinding b;
-        ASSERT_EQ(s.StartServer(b), 1);
-        t.m_nLocalPort = b.port;
-    }
+    // The PC listens on a port of its own during the probe.
+    t.m_nLocalPort = free_port_run(1);
+    ASSERT_NE(t.m_nLocalPort, 0);
     EXPECT_EQ(host_dialog("127.0.0.1", "1234", 1), fw::IDCANCEL);
     EXPECT_EQ(texts(), std::vector<std::string>{fw::sjis("ログインに失敗しました。")});
     ui.clear_record();

@@ -275,20 +275,7 @@ TEST_F(CipherSocketTest, WaitForRecvFollowsTheMode) {
 // ------------------------------------------------ servers and connections
 
 // Five ports in a row that nobody uses, below the range the system hands out.
-std::uint16_t free_run_of_five() {
-    std::mt19937 rng(std::random_device{}());
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const auto base = static_cast<std::uint16_t>(20000 + rng() % 10000);
-        bool all = true;
-        for (int i = 0; i < 5 && all; ++i) {
-            int fd = netio::open_socket(netio::kStreamType);
-            all = netio::bind_to(fd, netio::kAnyAddress, static_cast<std::uint16_t>(base + i));
-            netio::close_socket(fd, false);
-        }
-        if (all) return base;
-    }
-    return 0;
-}
+std::uint16_t free_run_of_five() { return free_port_run(5); }
 
 // Holds ports by listening on them.
 class PortHolder {

@@ -376,16 +376,7 @@ TEST_P(DataRoundTrip, WhatTheUnitReceivedComesBackInARead) {
     const std::uint8_t size = GetParam();
     factory_image(size);
     const std::map<std::string, std::string> factory = data_files(work_.path() / "factory");
-    for (const char* c : {"*952010123ABCD#", "*00840101101#"}) {
-        char line[64] = {};
-        std::snprintf(line, sizeof line, "%s", c);
-        SetComm(line, sizeof line);
-    }
-    // Keys in the first and the last key files of every model size.
-    for (const char* port : {"101", "501"}) {
-        SetiComm((std::string("i92=") + port + "#05-B,33").c_str());
-        SetiComm((std::string("i14=") + port + "#05-3nI_07").c_str());
-    }
+    change_data_settings();
     const std::map<std::string, std::string> written = data_files(root_);
 
     std::vector<std::string> list;

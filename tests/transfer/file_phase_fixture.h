@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "datastore/command_driver.h"
+#include "datastore/key_texts.h"
 #include "tests/transfer/transfer_fixture.h"
 
 // The sleeps taken for the transfer's pauses, in order.
@@ -34,6 +37,21 @@ inline std::string file_text(const std::filesystem::path& path) {
 
 inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Changes to the data and button settings that land in the first and the
+// last files of their families on every model size: two programme lines,
+// and keys in the first and the last key files.
+inline void change_data_settings() {
+    for (const char* c : {"*952010123ABCD#", "*00840101101#"}) {
+        char line[64] = {};
+        std::snprintf(line, sizeof line, "%s", c);
+        SetComm(line, sizeof line);
+    }
+    for (const char* port : {"101", "501"}) {
+        SetiComm((std::string("i92=") + port + "#05-B,33").c_str());
+        SetiComm((std::string("i14=") + port + "#05-3nI_07").c_str());
+    }
 }
 
 class FilePhaseTest : public TransferTest {

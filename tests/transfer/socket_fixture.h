@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 
 #include <mutex>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,24 @@ struct RecordedBox {
     std::string text, caption;
     unsigned style;
 };
+
+// The first of `count` ports in a row that nobody holds now, 0 when none
+// was found. Taken below the range from which the system hands out ports,
+// so that no socket of a test running beside picks one of them meanwhile.
+inline std::uint16_t free_port_run(int count) {
+    std::mt19937 rng(std::random_device{}());
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto base = static_cast<std::uint16_t>(20000 + rng() % 10000);
+        bool all = true;
+        for (int i = 0; i < count && all; ++i) {
+            int fd = netio::open_socket(netio::kStreamType);
+            all = netio::bind_to(fd, netio::kAnyAddress, static_cast<std::uint16_t>(base + i));
+            netio::close_socket(fd, false);
+        }
+        if (all) return base;
+    }
+    return 0;
+}
 
 // What the socket layer did to the windows.
 class WindowRecorder {

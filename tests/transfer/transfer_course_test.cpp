@@ -10,9 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "datastore/command_driver.h"
-#include "datastore/key_texts.h"
+#include "datastore/data_files.h"
+#include "datastore/directory.h"
 #include "datastore/number_lists.h"
+#include "datastore/pbook_store.h"
 #include "datastore/process_globals.h"
 #include "datastore/store_records.h"
 #include "files/data_convert.h"
@@ -60,11 +61,10 @@ protected:
         FilePhaseTest::TearDown();
     }
 
-    // A port that nobody holds now, chosen by the system.
-    std::uint16_t free_port() {
-        CDSASock s;
-        const std::uint16_t port = listen(s);
-        s.Close();
+    // A port that nobody holds now.
+    static std::uint16_t free_port() {
+        const std::uint16_t port = free_port_run(1);
+        EXPECT_NE(port, 0);
         return port;
     }
 
@@ -116,19 +116,6 @@ protected:
     }
 };
 
-// Changes that land in the first and the last files of the data kinds.
-void change_image() {
-    for (const char* c : {"*952010123ABCD#", "*00840101101#"}) {
-        char line[64] = {};
-        std::snprintf(line, sizeof line, "%s", c);
-        SetComm(line, sizeof line);
-    }
-    for (const char* port : {"101", "501"}) {
-        SetiComm((std::string("i92=") + port + "#05-B,33").c_str());
-        SetiComm((std::string("i14=") + port + "#05-3nI_07").c_str());
-    }
-}
-
 class DataTransfer : public CourseTest, public ::testing::WithParamInterface<std::uint8_t> {};
 VQ_ALL_MODEL_SIZES(DataTransfer);
 
@@ -138,7 +125,7 @@ VQ_ALL_MODEL_SIZES(DataTransfer);
 TEST_P(DataTransfer, AWriteReadBackGivesTheSameData) {
     const std::uint8_t size = GetParam();
     use_size(size);
-    change_image();
+    change_data_settings();
     t.m_fFwVer = 5.0F;
     ASSERT_EQ(t.CreateDLFile(), 0);
     start_unit();
@@ -231,6 +218,76 @@ TEST_P(NumberListTransfer, AWriteReadBackGivesTheSameNumbers) {
         EXPECT_EQ(file_text(root_ / "again.txt"), written[i]) << kinds[i].read;
     }
     EXPECT_NE(written[0].find("1999,012345678901234567890123,"), std::string::npos);
+}
+
+// The phone-book data as the store's intermediate texts (kinds 1 to 5).
+std::string phone_book_texts(const fs::path& folder) {
+    std::string out;
+    path01 = folder;
+    pFilename0 = "snap.txt";
+    for (int kind = 1; kind <= 5; ++kind) {
+        EXPECT_EQ(all_file(kind), all_file_ok);
+        const std::string text = file_text(folder / "snap.txt");
+        out += text.substr(text.find('\n') + 1);  // without the user-header line
+    }
+    return out;
+}
+
+class PhoneBookTransfer : public CourseTest, public ::testing::WithParamInterface<std::uint8_t> {};
+VQ_ALL_MODEL_SIZES(PhoneBookTransfer);
+
+// The phone-book data with every flag of the selection written to the unit,
+// read back onto a factory image and loaded as the installer menu loads the
+// received texts, is the data written.
+TEST_P(PhoneBookTransfer, AWriteReadBackGivesTheSamePhoneBook) {
+    use_size(GetParam());
+    for (int n : {0, 251, 9999}) {
+        T_PHONEBOOK_APL r{};
+        std::memcpy(r.name, "NAME", 4);
+        const std::string tel = "03" + std::to_string(1000 + n);
+        std::memcpy(r.tel_no1, tel.data(), tel.size());
+        r.partner_class = 4;
+        g_nTelNumChk = 0;
+        sys_tel_set_use_chk_ko(n, &r, 0);
+    }
+    T_ICMNAME_APL ext{};
+    std::memcpy(ext.ext_no, "101", 3);
+    std::memcpy(ext.name, "EXT ONE", 7);
+    eah_tel_set_ko(1, 101, &ext);
+    const std::string before = phone_book_texts(work_.path());
+    EXPECT_NE(before.find("EXT ONE"), std::string::npos);
+
+    path01 = root_;
+    const char* const inputs[] = {"sys-tan.txt", "grpnametmp.txt", "clsnametmp.txt", "usertkbntmp.txt", "naisen.txt"};
+    for (int kind = 1; kind <= 5; ++kind) {
+        pFilename0 = inputs[kind - 1];
+        ASSERT_EQ(all_file(kind), all_file_ok);
+    }
+    ASSERT_EQ(t.CreateDLFile_SysTan(), 0);
+    ASSERT_EQ(t.CreateDLFile_TelTan(), 0);
+    ASSERT_EQ(t.CreateDLFile_AddInfo(), 0);
+    ASSERT_EQ(t.CreateDLFile_Wless(), 0);
+    std::fill(std::begin(den_chkbox), std::end(den_chkbox), 1);
+    t.m_fFwVer = 6.0F;
+    SimUnitOptions o;
+    o.fw_ver = "6.00";
+    start_unit(o);
+    ASSERT_EQ(t.DoTanFileDownload(), 0) << testing::PrintToString(messages());
+    settled();
+
+    use_size(GetParam());
+    ASSERT_NE(phone_book_texts(work_.path()), before);
+    ASSERT_EQ(t.DoTanFileUpload(), 0) << testing::PrintToString(messages());
+    const char* const received[] = {"sys-tan.txt", "grpname.txt", "clsname.txt", "usertkbn.txt", "naisen.txt"};
+    for (int kind = 1; kind <= 5; ++kind) {
+        path01 = root_;
+        pFilename0 = received[kind - 1];
+        g_ULTelData = kind == 1 ? 1 : 0;
+        EXPECT_EQ(all_read(kind), all_file_ok) << received[kind - 1];
+        g_ULTelData = 0;
+    }
+    // Compared whole: a difference would print the tables in full.
+    EXPECT_TRUE(phone_book_texts(work_.path()) == before);
 }
 
 TEST_F(CourseTest, TheOtherWritesServeTheirLists) {
