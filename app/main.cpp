@@ -14,6 +14,9 @@
 #ifdef VQ_HAVE_QT
 #include "framework/qt/qt_backend.h"
 #include "framework/qt/report_qt.h"
+
+#include <QApplication>
+#include <QIcon>
 #endif
 
 namespace {
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
 
     fw::qt::QtBackend qt(argc, argv);
     fw::ScopedBackend use(qt);
+    // The application icon of every window.
+    QApplication::setWindowIcon(QIcon(QString::fromStdString((data_folder() / "vornap-qv.png").string())));
     fw::qt::QtReportOutput prints;
     wr::ScopedOutput use_prints(prints);
     return theApp.Run();

@@ -2,10 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/sysinfo.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/desktop_open.h"
 #include "app/file_select_dlg.h"
 #include "app/ra_zorivar_app.h"
 #include "datastore/number_lists.h"
@@ -25,7 +24,6 @@
 #include "platform/paths.h"
 #include "webpages/easy_http_server.h"
 
-extern char** environ;
 
 namespace {
 
@@ -300,32 +298,6 @@ std::uint64_t CMenuDlg::SystemFreeMemory() {
 }
 
 bool CMenuDlg::OpenInDesktopBrowser(const std::string& address) {
-    std::string program = "xdg-open";
-    std::string arg = address;
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    // The browser that the opener starts may outlive the program: it inherits
-    // none of the program's files and sockets (the server's among them).
-    posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0) return false;
-    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    // The opener normally hands the address on and ends at once; its status
-    // tells whether a browser took it. One that stays is left to run.
-    using namespace std::chrono;
-    const auto until = steady_clock::now() + seconds(3);
-    while (steady_clock::now() < until) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0) return true;
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    std::thread([pid] {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    const int status = desktop_open(address);
+    return status == 0 || status == kOpenerRunning;
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/main_dlg.h"
 #include "app/menu_dlg.h"
-#include "app/tantou_set_dlg.h"
 #include "datastore/factory_defaults.h"
 #include "datastore/name_lists.h"
 #include "datastore/process_globals.h"
@@ -65,8 +65,7 @@ bool CRaZorivarApp::InitInstance() {
     g_nIE = 0;
     InstallEditorHooks();
 
-    // The user information is the first window until the main window exists.
-    CTantouSetDlg dlg;
+    CMainDlg dlg;
     dlg.DoModal();
     return false;
 }

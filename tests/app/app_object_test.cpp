@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tantou_set_dlg.h"
+#include "app/main_dlg.h"
 #include "datastore/name_lists.h"
 #include "datastore/process_globals.h"
 #include "datastore/store_records.h"
@@ -55,7 +55,7 @@ void dirty_start_state() {
 
 TEST_F(AppObjectTest, StartSetsTheProcessStateAndRunsTheFirstWindow) {
     dirty_start_state();
-    ui.press(fw::IDCANCEL, CTantouSetDlg::IDD);
+    ui.press(CMainDlg::IDC_BT_END, CMainDlg::IDD).answer(fw::IDYES);
     EXPECT_FALSE(theApp.InitInstance());
 
     EXPECT_EQ(g_nTelNumChk, 1);
@@ -68,15 +68,17 @@ TEST_F(AppObjectTest, StartSetsTheProcessStateAndRunsTheFirstWindow) {
     EXPECT_EQ(HostNameSaved, 0);
     EXPECT_EQ(g_nBrowser, 1);
     EXPECT_EQ(gApplicationPath, work_.path());
-    EXPECT_EQ(theApp.m_pFileTransfer, nullptr);
+    // The main window made the one transfer object; the exit deletes it.
+    EXPECT_NE(theApp.m_pFileTransfer, nullptr);
     ASSERT_EQ(ui.dialogs_shown().size(), 1u);
-    EXPECT_EQ(ui.dialogs_shown()[0].dialog, CTantouSetDlg::IDD);
+    EXPECT_EQ(ui.dialogs_shown()[0].dialog, CMainDlg::IDD);
     // The editor's phrase-list button reaches the application's list.
     ASSERT_TRUE(static_cast<bool>(g_RenewFixedForm));
     g_RenewFixedForm();
     EXPECT_NE(theApp.GetFixedForm(), nullptr);
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_EQ(theApp.GetFixedForm(), nullptr);
+    EXPECT_EQ(theApp.m_pFileTransfer, nullptr);
 }
 
 TEST_F(AppObjectTest, SocketsThatCannotStartEndTheProgramSilently) {
@@ -102,9 +104,10 @@ TEST_F(AppObjectTest, ASecondCopyInTheSameWorkFolderIsRefused) {
     }
     // Once the first copy has gone, the program starts.
     ui.clear_record();
-    ui.press(fw::IDCANCEL, CTantouSetDlg::IDD);
+    ui.press(CMainDlg::IDC_BT_END, CMainDlg::IDD).answer(fw::IDYES);
     EXPECT_EQ(theApp.Run(), 0);
-    EXPECT_TRUE(ui.message_boxes().empty());
+    ASSERT_EQ(ui.message_boxes().size(), 1u) << "only the end question";
+    EXPECT_EQ(fw::shown_text(ui.message_boxes()[0].caption), "終了確認");
     EXPECT_TRUE(InstanceLock(work_.path()).held()) << "the lock is given back at the end";
 }
 
