@@ -19,6 +19,7 @@
 #include "framework/messages.h"
 #include "framework/progress_messages.h"
 #include "framework/text.h"
+#include "print/make_qr_dlg.h"
 #include "print/print_dlg.h"
 #include "transfer/tcp_file_transfer.h"
 
@@ -36,7 +37,7 @@ constexpr int kMenuButtons[] = {
     CRaZorivarDlg::IDC_BT_DATASET,   CRaZorivarDlg::IDC_BT_END,       CRaZorivarDlg::IDC_BT_SETDATA,
     CRaZorivarDlg::IDC_BT_SETTEL,    CRaZorivarDlg::IDC_BT_SETKISEI,  CRaZorivarDlg::IDC_BT_SETKYOHI,
     CRaZorivarDlg::IDC_BT_UPLOAD2,   CRaZorivarDlg::IDC_BT_DOWNLOAD2, CRaZorivarDlg::IDC_BT_TANUP2,
-    CRaZorivarDlg::IDC_BT_TANDOWN2,
+    CRaZorivarDlg::IDC_BT_TANDOWN2,  CRaZorivarDlg::IDC_BT_MAKEQR,
 };
 
 // The buttons that need a main unit: offline they stay disabled.
@@ -150,6 +151,7 @@ CRaZorivarDlg::CRaZorivarDlg(fw::Dialog* parent) : Dialog(Template(), parent) {
         .clicked(IDC_BT_TANDOWN2, this, &CRaZorivarDlg::OnBnClickedBtTandown2)
         .clicked(IDC_BT_TANTOU, this, &CRaZorivarDlg::OnBtTantou)
         .clicked(IDC_BT_VERUP, this, &CRaZorivarDlg::OnBtVerup)
+        .clicked(IDC_BT_MAKEQR, this, &CRaZorivarDlg::OnBtMakeQR)
         .clicked(IDC_BT_SETDATA, this, &CRaZorivarDlg::OnBnClickedBtSetData)
         .clicked(IDC_BT_SETTEL, this, &CRaZorivarDlg::OnBnClickedBtSetTel)
         .clicked(IDC_BT_SETKISEI, this, &CRaZorivarDlg::OnBnClickedBtSetKisei)
@@ -183,8 +185,6 @@ void CRaZorivarDlg::SetBtnEnable(int enable) {
         const bool allowed = served && !(MODE == 0 && is_unit_button(id));
         Item(id).EnableWindow(enable != 0 && allowed);
     }
-    // The QR entry follows the rest only as far as being disabled.
-    if (enable == 0) Item(IDC_BT_MAKEQR).EnableWindow(false);
 }
 
 int CRaZorivarDlg::CheckMessageBox(int SF) {
@@ -469,6 +469,12 @@ void CRaZorivarDlg::OnBtTantou() {
 
 void CRaZorivarDlg::OnBtVerup() {
     CPrintDlg dlg(this);
+    dlg.DoModal();
+    ShowWindow(fw::SW_SHOWNORMAL);
+}
+
+void CRaZorivarDlg::OnBtMakeQR() {
+    CMakeQRDlg dlg(this);
     dlg.DoModal();
     ShowWindow(fw::SW_SHOWNORMAL);
 }

@@ -86,6 +86,7 @@ public:
 
     void OnBtTantou();
     void OnBtVerup();
+    void OnBtMakeQR();
     void OnBnClickedBtSetData();
     void OnBnClickedBtSetTel();
     void OnBnClickedBtSetKisei();

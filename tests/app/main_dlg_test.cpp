@@ -27,6 +27,7 @@
 #include "datastore/store_records.h"
 #include "framework/text.h"
 #include "image/block_list.h"
+#include "print/make_qr_dlg.h"
 #include "print/print_dlg.h"
 #include "transfer/tcp_file_transfer.h"
 #include "tests/framework/headless_fixture.h"
@@ -84,9 +85,8 @@ TEST_F(MainDlgTest, OfflineWorkOpensTheMenuForTheChosenModelBetweenTwoResets) {
             EXPECT_TRUE(image_bytes() == factory_l) << "the reset used the limits of the chosen model";
             EXPECT_EQ(fw::shown_text(menu.GetWindowText()), "工事者用メニュー");
             for (int id : kUnitButtons) EXPECT_FALSE(menu.Item(id).IsWindowEnabled()) << id;
-            for (int id : {1082, 1081, 1086, 2136, 1087, 2137, 1076})
+            for (int id : {1082, 1081, 1086, 2136, 1087, 2137, 1076, 1078})
                 EXPECT_TRUE(menu.Item(id).IsWindowEnabled()) << id;
-            EXPECT_FALSE(menu.Item(CRaZorivarDlg::IDC_BT_MAKEQR).IsWindowEnabled());
             touch_image();
         },
         CRaZorivarDlg::IDD);
@@ -417,16 +417,19 @@ TEST_F(InstallerMenuTest, AListTextThatCannotBeWrittenStopsTheWrite) {
     EXPECT_TRUE(menu.IsWindowEnabled());
 }
 
-TEST_F(InstallerMenuTest, EntriesOfPrintAboutAndEnd) {
+TEST_F(InstallerMenuTest, EntriesOfPrintQrAboutAndEnd) {
     ui.step([](fw::Dialog&) {}, CPrintDlg::IDD).press(fw::IDCANCEL, CPrintDlg::IDD);
     ASSERT_TRUE(ui.user(menu).press(CRaZorivarDlg::IDC_BT_VERUP));
+    ui.press(fw::IDCANCEL, CMakeQRDlg::IDD);
+    ASSERT_TRUE(ui.user(menu).press(CRaZorivarDlg::IDC_BT_MAKEQR));
     ui.press(fw::IDOK, CAboutDlg::IDD);
     menu.user_system_command(CRaZorivarDlg::IDM_ABOUTBOX);
     const auto shown = ui.dialogs_shown();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].dialog, CPrintDlg::IDD);
-    EXPECT_EQ(shown[1].dialog, CAboutDlg::IDD);
-    EXPECT_EQ(fw::shown_text(shown[1].caption), "RaZorivarのﾊﾞｰｼﾞｮﾝ情報");
+    EXPECT_EQ(shown[1].dialog, CMakeQRDlg::IDD);
+    EXPECT_EQ(shown[2].dialog, CAboutDlg::IDD);
+    EXPECT_EQ(fw::shown_text(shown[2].caption), "RaZorivarのﾊﾞｰｼﾞｮﾝ情報");
     ASSERT_EQ(menu.system_menu_items().size(), 1u);
     EXPECT_EQ(menu.system_menu_items()[0].first, 16);
 
