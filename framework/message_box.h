@@ -23,4 +23,9 @@ struct MessageBoxRequest {
 // Shows the box over `owner` (0: no owner) and waits for the answer.
 int MessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style = MB_OK);
 
+// Queues the box; the user-interface thread shows it when it next pumps or
+// waits in a dialog, and nobody waits for the answer. Any thread. A box
+// whose owner has closed meanwhile is shown without an owner.
+void PostMessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style = MB_OK);
+
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -24,6 +25,7 @@ struct Posted {
     unsigned message;
     WPARAM wparam;
     LPARAM lparam;
+    std::shared_ptr<const MessageBoxRequest> box;  // a queued message box instead of a message
 };
 
 struct Registry {
@@ -65,10 +67,20 @@ bool PostMessage(WindowId window, unsigned message, WPARAM wparam, LPARAM lparam
         Registry& r = registry();
         std::lock_guard lock(r.mutex);
         if (r.windows.count(window) == 0) return false;
-        r.queue.push_back({window, message, wparam, lparam});
+        r.queue.push_back({window, message, wparam, lparam, nullptr});
     }
     backend().wake();
     return true;
+}
+
+void PostMessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
+    auto box = std::make_shared<const MessageBoxRequest>(MessageBoxRequest{std::string(text), std::string(caption), style});
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        r.queue.push_back({owner, 0, 0, 0, std::move(box)});
+    }
+    backend().wake();
 }
 
 int PumpMessages(int max) { return max > 0 ? backend().pump(max) : 0; }
@@ -88,6 +100,10 @@ void install_platform_hooks() {
             const bool was = fw::IsWaitCursor();
             fw::SetWaitCursor(on);
             return was;
+        },
+        [](WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
+            fw::PostMessageBox(owner, text, caption, style);
+            return true;
         },
     };
     winmsg::install_window_hooks(&hooks);
@@ -132,6 +148,11 @@ int dispatch_posted(int max) {
             if (r.queue.empty()) break;
             p = r.queue.front();
             r.queue.pop_front();
+        }
+        if (p.box) {
+            MessageBox(IsWindow(p.window) ? p.window : 0, p.box->text, p.box->caption, p.box->style);
+            ++done;
+            continue;
         }
         // A window closes only on this thread, so the target stays valid
         // between the look-up and the call.

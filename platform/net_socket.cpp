@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 namespace netio {
@@ -192,6 +194,25 @@ void close_socket(int fd, bool stream) {
     if (fd < 0) return;
     if (stream) ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
+}
+
+int shutdown_accepted_reads(std::uint16_t port) {
+    int found = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int fd = std::stoi(name);
+        sockaddr_in local{}, peer{};
+        socklen_t local_len = sizeof local, peer_len = sizeof peer;
+        // An accepted connection: its own port is the server's, and it has a peer.
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_len) != 0 || local.sin_family != AF_INET ||
+            ntohs(local.sin_port) != port || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_len) != 0)
+            continue;
+        ::shutdown(fd, SHUT_RD);
+        ++found;
+    }
+    return found;
 }
 
 void sleep_ms(int ms) {

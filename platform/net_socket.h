@@ -83,6 +83,11 @@ bool forget_arp_entry(std::uint32_t address);
 // that waits in accept on it) and closes it.
 void close_socket(int fd, bool stream);
 
+// Ends the reading side of every connection that this process accepted on
+// the local port: a thread that waits to read from one sees the peer closed.
+// Writing is not affected. Returns how many connections were found.
+int shutdown_accepted_reads(std::uint16_t port);
+
 // Sleeps for the milliseconds (nothing for 0 or less).
 void sleep_ms(int ms);
 

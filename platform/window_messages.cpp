@@ -37,6 +37,11 @@ int MessageBox(WindowId owner, std::string_view text, std::string_view caption, 
     return h ? h->message_box(owner, text, caption, style) : 0;
 }
 
+bool PostMessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style) {
+    const WindowHooks* h = g_hooks.load();
+    return h && h->post_message_box ? h->post_message_box(owner, text, caption, style) : false;
+}
+
 bool SetWaitCursor(bool on) {
     const WindowHooks* h = g_hooks.load();
     return h ? h->wait_cursor(on) : false;

@@ -64,7 +64,8 @@ inline constexpr char kComStsTitle[] = "\x83\x66\x81\x5b\x83\x5e\x92\xca\x90\x4d
 inline constexpr char kFileMakeTitle[] = "\x83\x74\x83\x40\x83\x43\x83\x8b\x8d\xec\x90\xac\x92\x86";  // ファイル作成中
 inline constexpr char kLogGetTitle[] = "\x8e\xe5\x91\x95\x92\x75\x83\x8d\x83\x4f\x8e\xe6\x93\xbe\x92\x86";  // 主装置ログ取得中
 
-// What the window layer provides. Every entry must be set.
+// What the window layer provides. Every entry must be set but the last: a
+// table without it drops queued message boxes.
 struct WindowHooks {
     WindowId (*find_window)(std::string_view title);
     LRESULT (*send)(WindowId window, unsigned message, WPARAM wparam, LPARAM lparam);
@@ -73,6 +74,8 @@ struct WindowHooks {
     int (*message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style);
     // Shows the wait cursor (on) or the arrow; returns whether it was shown.
     bool (*wait_cursor)(bool on);
+    // Queues a message box without waiting for it.
+    bool (*post_message_box)(WindowId owner, std::string_view text, std::string_view caption, unsigned style) = nullptr;
 };
 
 // Installs the table (nullptr: none) and returns the one installed before.
@@ -98,6 +101,10 @@ int PumpMessages(int max);
 // Shows a message box (texts CP932) and returns the button pressed; 0 when
 // no window layer is installed.
 int MessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style = MB_OK);
+
+// Queues a message box for the user-interface thread and returns at once,
+// without its answer; false when no window layer is installed. Any thread.
+bool PostMessageBox(WindowId owner, std::string_view text, std::string_view caption, unsigned style = MB_OK);
 
 // Posts the message to the window titled `title` when it is open; false
 // when it is not.

@@ -68,6 +68,26 @@ TEST_F(MessagesTest, PostingFromAnotherThread) {
     EXPECT_EQ(dlg.log.back(), "user 99");
 }
 
+TEST_F(MessagesTest, QueuedMessageBoxesAreShownWhenPumpedWithoutWaitingForThem) {
+    TestDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    const fw::WindowId owner = dlg.GetSafeHwnd();
+    std::thread worker([&] {
+        winmsg::PostMessageBox(owner, "one", "cap", fw::MB_ICONEXCLAMATION | fw::MB_TOPMOST);
+        fw::PostMessageBox(owner, "two", "cap");
+    });
+    worker.join();  // the poster returned before anything was shown
+    EXPECT_TRUE(ui.message_boxes().empty());
+    dlg.DestroyWindow();  // the second box outlives its owner
+    EXPECT_EQ(fw::PumpMessages(10), 2);
+    const auto boxes = ui.message_boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "one");
+    EXPECT_EQ(boxes[0].style, fw::MB_ICONEXCLAMATION | fw::MB_TOPMOST);
+    EXPECT_EQ(boxes[1].text, "two");
+    EXPECT_EQ(boxes[1].dialog, 0);
+}
+
 TEST_F(MessagesTest, MessagesToAClosedWindowAreDropped) {
     TestDlg dlg;
     ASSERT_TRUE(dlg.Create());
