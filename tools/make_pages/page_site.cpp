@@ -135,7 +135,7 @@ std::string script_name(const SrcPage& page, int item) {
 
 std::string page_head(std::string_view title, std::string_view up) {
     std::string up_s(up);
-    return "<!DOCTYPE html>\r\n<html lang=\"ja\">\r\n<head>\r\n<meta charset=\"Shift_JIS\">\r\n<title>" +
+    return "<!DOCTYPE html>\r\n<html lang=\"ja\">\r\n<head>\r\n<meta charset=\"Shift_JIS\">\r\n<link rel=\"icon\" href=\"data:,\">\r\n<title>" +
            html_text(title) + "</title>\r\n<link rel=\"stylesheet\" href=\"" + up_s + "style.css\">\r\n<script src=\"" +
            up_s + "common.js\"></script>\r\n<script src=\"" + up_s + "menu.js\"></script>\r\n<script src=\"" +
            up_s + "md5.js\"></script>\r\n</head>\r\n";
