@@ -9,11 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
+#include "datastore/print_queries.h"
+#include "tests/support/config_fixture.h"
 #include "tests/support/image_fixture.h"
 #include "webpages/page_names.h"
+#include "webpages/wdata_text.h"
 
 namespace {
 
@@ -131,6 +135,56 @@ TEST(PageSource, TheCompiledSetsAndFoldersAreTheTables) {
             EXPECT_TRUE(fs::exists(source_root / folder / start)) << folder << "/" << start;
     }
 }
+
+// The settings text walks the same descriptors: each web block has one
+// record per field key of the table for the model.
+class PageSourceText : public FactoryImageSizeTest {
+protected:
+    void SetUp() override {
+        FactoryImageSizeTest::SetUp();
+        old_ = wdata_install(nullptr);
+        wdata_text_install();
+    }
+    void TearDown() override { wdata_install(old_); }
+    ScopedConfigFolder config_;
+    const WdataProvider* old_ = nullptr;
+};
+
+TEST_P(PageSourceText, WebBlocksHaveARecordPerKey) {
+    PageSource src;
+    std::string error;
+    ASSERT_TRUE(page_source_parse(read_text(source_root / "webpages/page_defs.txt"), src, error)) << error;
+    static constexpr unsigned set_of_size[3] = {1u << page_set_small, 1u << page_set_large, 1u << page_set_board_b};
+    std::map<std::string, std::set<std::string>> keys;
+    for (const SrcItem& item : src.items) {
+        if ((item.sets & set_of_size[GetParam()]) == 0) continue;
+        for (const SrcField& f : item.fields) {
+            // The port settings are exported over the model's whole port list.
+            if (f.format[0] != 'w' || f.format.starts_with("w025")) continue;
+            struct Ctx {
+                std::set<std::string>* keys;
+            } ctx{&keys[f.format.substr(0, 4)]};
+            const field_desc d = f.desc();
+            fielddesc_walk(d, nullptr,
+                           [](const char* fmt, const page_index& ix, void* arg) {
+                               const std::string name = page_name_of(fmt, ix);
+                               static_cast<Ctx*>(arg)->keys->insert(name.substr(0, name.find('n')));
+                               return 0;
+                           },
+                           &ctx);
+        }
+    }
+    ASSERT_EQ(keys.count("w010"), 1u);
+    EXPECT_EQ(keys["w010"].size(), GetParam() == 0 ? 60u : GetParam() == 1 ? 300u : 420u);
+    for (const auto& [block, records] : keys) {
+        std::string text;
+        getWdata(block, text);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), records.size() + 2) << block;
+        EXPECT_EQ(text.substr(0, 6), "<" + block + ">") << block;
+    }
+}
+
+VQ_ALL_MODEL_SIZES(PageSourceText);
 
 TEST(PageNames, TheTableOfDynamicPages) {
     const auto& names = html_srctbl();

@@ -179,6 +179,29 @@ def check_commands(driver, harness, base, fail):
     fail.check(harness.read("programme", "h0002") == before, "command page: the second line was not applied")
 
 
+def check_list_rows(driver, harness, base, fail):
+    """A restriction entry of a later row, chosen on the page, posted and read back."""
+    path = "hoshu/11kiseikyohi_01m.html"
+    driver.get(base + path)
+    wait_page(driver)
+    row = driver.find_element(By.ID, "vq-row-1")
+    row.clear()
+    row.send_keys("3")
+    driver.execute_script("window.vqOld = 1;")
+    row.find_element(By.XPATH, "following-sibling::button").click()
+    wait_page(driver)
+    names = [n for n, _ in shown(driver)]
+    fail.check(names[:1] == ["m018_0200"] and len(names) == 100, "%s: row 3 shows %r" % (path, names[:2]))
+    field = driver.find_element(By.ID, "f-m018_0250")
+    field.clear()
+    field.send_keys("0312345678")
+    post(driver)
+    got = harness.read("list", "m018_0250")
+    fail.check(got == "0312345678", "%s: entry 250 holds %r" % (path, got))
+    now = dict(shown(driver))
+    fail.check(now.get("m018_0250") == "0312345678", "%s: entry 250 shows %r" % (path, now.get("m018_0250")))
+
+
 def check_refusals(driver, base, fail):
     # A text that Shift_JIS cannot hold never leaves the page.
     driver.get(base + "hoshu/22web_03m.html")
@@ -213,6 +236,7 @@ def main():
                     except TimeoutException:
                         fail.check(False, "%s %s: the page did not settle" % (folder, path))
                 check_commands(driver, harness, base, fail)
+                check_list_rows(driver, harness, base, fail)
                 if size == 0:
                     check_refusals(driver, base, fail)
                 print("%s: %d pages" % (folder, len(entries)), flush=True)
