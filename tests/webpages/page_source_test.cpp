@@ -92,6 +92,9 @@ TEST(PageSource, FieldsBeyondTheModelAreRefused) {
         {head + "item 1 bls\nfield h0070_%dn%d 1-3,1-4 - 10 num L\n", "line 7 (board B): h0070_1n4 names value 4"},
         {head + "item 1 s\nfield w010_%03dn%d 1-61,1-5 - 10 text L\n", "line 7 (small): w010_061n1 lies beyond"},
         {head + "item 1 bls\nfield m018_%05d 10000-10000 - - text L\n", "line 7"},
+        // Reached through the command page only.
+        {head + "item 1 bls\nfield h0999 - - - num L\n", "line 7 (board B): programme 0999 is keyed on the command page only"},
+        {head + "item 1 bls\nfield h0205_%d 1-2 - - num L\n", "line 7 (board B): programme 0205 is keyed"},
     };
     for (const Case& c : cases) {
         const std::string error = parse_error(c.text, true);

@@ -13,6 +13,7 @@
 #include "datastore/model_size.h"
 #include "datastore/number_lists.h"
 #include "engine/prog_table.h"
+#include "tests/support/sweep_tables.h"
 #include "webpages/param_fields.h"
 #include "webpages/query_form.h"
 
@@ -356,6 +357,21 @@ struct CheckCtx {
     int set = 0;
 };
 
+// Programmes keyed on the command page only: the system clear, the
+// acceptance value, the confirmed entries, the copy and batch programmes,
+// and those whose only value clears.
+bool command_page_only(std::string_view number) {
+    static constexpr std::string_view fixed[] = {"0007", "0999", "169",  "869",  "9361", "0011",
+                                                 "0012", "0013", "0014", "0034"};
+    if (std::find(std::begin(fixed), std::end(fixed), number) != std::end(fixed)) return true;
+    for (const SweepException& e : sweep_exceptions) {
+        if (e.check != SweepCheck::clear_only) continue;
+        for (std::string_view listed : split(e.programmes, ' '))
+            if (listed == number) return true;
+    }
+    return false;
+}
+
 // A programme field: the record has as many address fields as the name has
 // address parts, and each part fits its field's digit count.
 bool check_programme_name(const std::string& name, std::string& why) {
@@ -363,6 +379,10 @@ bool check_programme_name(const std::string& name, std::string& why) {
     const std::uint16_t index = prog_index_of_code(std::string_view(name).substr(1));
     if (index == prog_not_found || prog_def_table[index].slot == prog_slot_empty) {
         why = "no programme " + name.substr(1, digits);
+        return false;
+    }
+    if (command_page_only(std::string_view(name).substr(1, digits))) {
+        why = "programme " + name.substr(1, digits) + " is keyed on the command page only";
         return false;
     }
     const T_PROG_REC& rec = prog_def_table[index];
