@@ -4,6 +4,7 @@
 // with the browser server, writes "address URL" once it serves, and then
 // answers one line of standard output per line of standard input:
 //
+//   reset             brings the image back to the factory state
 //   key TEXT          the reply of the programme line TEXT keyed into terminal 1
 //   read HOW NAME     the value of form field NAME read the way HOW names
 //                     (programme, list, param, item)
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     ScopedWorkFolder work;
-    factory_image(static_cast<std::uint8_t>(argv[1][0] - '0'));
+    const auto size = static_cast<std::uint8_t>(argv[1][0] - '0');
+    factory_image(size);
 
     std::timed_mutex lock;
     CEasyHttpServer server(lock);
@@ -67,7 +69,10 @@ int main(int argc, char** argv) {
     while (std::getline(std::cin, line)) {
         if (line == "quit") break;
         std::lock_guard guard(lock);
-        if (line.rfind("key ", 0) == 0) {
+        if (line == "reset") {
+            factory_image(size);
+            answer("ok ");
+        } else if (line.rfind("key ", 0) == 0) {
             answer("ok " + hex(key_reply(key_input(1, line.substr(4).c_str()))));
         } else if (line.rfind("read ", 0) == 0) {
             const std::size_t blank = line.find(' ', 5);

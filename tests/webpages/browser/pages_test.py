@@ -126,6 +126,9 @@ def post(driver, button="vq-post"):
 
 
 def check_page(driver, harness, base, path, fields, fail):
+    # Each page starts from the factory image: its second values were
+    # chosen there.
+    harness.ask("reset")
     driver.get(base + path)
     wait_page(driver)
     errors = page_errors(driver)
