@@ -4,7 +4,7 @@
 usage: pages_test.py HARNESS SOURCE_ROOT
 
 For each model size one harness serves the model's page folder on a factory
-image; one browser session opens every page of the model's list
+image (set back before each page); one browser session opens every page of the model's list
 (tests/webpages/browser/pages_X.txt, written by make_pages):
 - no page has a script error or a resource that fails to load;
 - the fields of a page are the listed names in order, and each shows the
