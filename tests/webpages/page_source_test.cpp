@@ -67,6 +67,7 @@ TEST(PageSource, RefusedLinesNameTheirLine) {
         {head + "item 100 b\n", "line 7: item 100 lies beyond the items of its page"},
         {head + "field h0002 - - - num L\nitem 1 s\n", "line 8: item 1 is defined twice"},
         {head, "line 6: an item needs at least one field"},
+        {head + "field h0002 - - - num L\npage 03 Q\nfield h0008 - - - num L\n", "line 9: a field needs an item"},
         {"counts b 1 2 3\n", "line 1: counts needs a set"},
         {"# x\ncounts s 99 16 68 99 17 60 59 76 80 70 2 39 45 53 26 6 3 1 1 16 42 29 7 39 5 14 13 6 1\n",
          "line 2: page 2 of set s must have 15 items, not 16"},

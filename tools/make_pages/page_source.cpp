@@ -233,6 +233,7 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
     const SrcGroup* group = nullptr;
     std::string page;  // current HTML page of the group
     bool in_page = false;
+    bool in_item = false;  // fields belong to the item just above them
     const auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(line_no) + ": " + why;
         return false;
@@ -268,6 +269,7 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
             src.groups.push_back({n, std::string(w[2]), std::string(w[3])});
             group = &src.groups.back();
             in_page = false;
+            in_item = false;
         } else if (key == "page") {
             const auto w = words(line, 2);
             int n = 0;
@@ -283,6 +285,7 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
                 src.pages.push_back({group->number, page, std::string(w[2])});
             }
             in_page = true;
+            in_item = false;
         } else if (key == "item") {
             const auto w = words(line, 99);
             if (!in_page) return fail("an item needs a page line before it");
@@ -304,9 +307,9 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
                     item.item > page_item_counts[s][item.group - 1])
                     return fail("item " + std::to_string(item.item) + " lies beyond the items of its page");
             src.items.push_back(std::move(item));
+            in_item = true;
         } else if (key == "field") {
-            if (src.items.empty() || src.items.back().group != (group ? group->number : 0))
-                return fail("a field needs an item before it");
+            if (!in_item) return fail("a field needs an item before it");
             SrcField f;
             f.line = line_no;
             std::string why;
