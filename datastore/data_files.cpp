@@ -15,10 +15,6 @@
 #include "platform/paths.h"
 #include "platform/window_messages.h"
 
-std::filesystem::path path01;
-std::string pFilename0;
-std::uint8_t corp_length = 40;
-
 namespace {
 
 std::optional<std::tm> header_clock;
@@ -133,12 +129,7 @@ bool user_header_present(std::string_view data) {
 std::size_t user_header_size() { return std::size_t{corp_length} + 168; }
 
 void user_header_take(std::string_view data) {
-    std::memset(corp_data, 0, sizeof corp_data);
-    std::memset(name_data, 0, sizeof name_data);
-    std::memset(tel_data, 0, sizeof tel_data);
-    std::memset(date_data, 0, sizeof date_data);
-    std::memset(tel_shigai, 0, sizeof tel_shigai);
-    std::memset(memo_data, 0, sizeof memo_data);
+    user_information_fill(0);
     const std::size_t corp = std::min<std::size_t>(corp_length, corp_width);
     if (data.size() < user_header_size()) return;
     std::size_t at = 13;

@@ -18,12 +18,10 @@
 #include <string>
 #include <string_view>
 
-// The folder and file name of the caller's file (kinds 0..5 and 146).
-extern std::filesystem::path path01;
-extern std::string pFilename0;
-// The width of the company field of the header to read: 40, or 24 for the
-// older layout (a 192-byte header).
-extern std::uint8_t corp_length;
+#include "datastore/store_globals.h"
+
+// path01, pFilename0 (the caller's file of kinds 0..5 and 146) and
+// corp_length are process-wide (datastore/store_globals.h).
 
 inline constexpr int all_file_ok = 0;
 inline constexpr int all_file_cannot_open = 30;

@@ -31,7 +31,6 @@ int g_nerrTel = 0;
 int g_errHatsuNum[err_list_len] = {};
 int g_nerrHatsuNum = 0;
 int dial_max = 0;
-std::uint8_t g_ULTelData = 0;
 
 void use_cnt_clear() { use_cnt.fill(empty_mytel()); }
 

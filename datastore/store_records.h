@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datastore/store_globals.h"
+
 // One phone-book entry; the entry number (0..9999) travels beside it.
 struct T_PHONEBOOK_APL {
     char tel_no1[25];                 // 0: number 1, up to 24 dial characters
@@ -132,8 +134,6 @@ extern int g_errHatsuNum[err_list_len];
 extern int g_nerrHatsuNum;
 // Capacity of the speed-dial table last measured.
 extern int dial_max;
-// 1 while a phone-book text from a setting or received file is read.
-extern std::uint8_t g_ULTelData;
 
 // Every variable above back to its start value.
 void store_results_reset();

@@ -30,3 +30,10 @@ bool wl_no_check(std::uint16_t port) {
         if (port >= r.first && port <= r.last) return true;
     return false;
 }
+
+std::vector<std::uint16_t> wl_terminal_ports() {
+    std::vector<std::uint16_t> ports;
+    for (const Range& r : ranges_of(image_model_size()))
+        for (unsigned p = r.first; p <= r.last; ++p) ports.push_back(static_cast<std::uint16_t>(p));
+    return ports;
+}

@@ -48,6 +48,13 @@ inline constexpr std::size_t tail_len = 16;
 
 using USR_ROW = std::array<char, usr_row_len>;
 
+// The display text of a row as the lists print it: the display line up to
+// its first blank.
+inline std::string_view usr_row_display_text(const USR_ROW& row) {
+    const std::string_view text(row.data() + usr_row::reply, usr_row::reply_len);
+    return text.substr(0, text.find(' '));
+}
+
 // Static buffers of the store, 14,016,000 and 10,560,000 bytes, all blank
 // at start.
 extern USR_ROW lcd_all[lcd_all_rows];
@@ -92,6 +99,13 @@ char cmd_size_letter(std::uint8_t model_size);
 // The file name of a list: "_read_" or "_send_", the id, '_', the letter,
 // ".txt". Empty for an invalid mode.
 std::string cmd_list_name(bool send, std::uint32_t mode, char size_letter);
+
+// The baseline of the changes-only print of a model size ("initdata_s.tmp",
+// "_m", "_l"): the display texts of the factory image, one line per row of
+// the lists '0' to 'I', kept beside the folder of the lists.
+inline std::string changes_baseline_name(std::uint8_t model_size) {
+    return model_size == 1 ? "initdata_m.tmp" : model_size == 2 ? "initdata_l.tmp" : "initdata_s.tmp";
+}
 
 // The folder the lists are read from: the generated data folder's Command/
 // unless another has been set (tests point it at fixture lists; an empty

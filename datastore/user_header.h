@@ -17,3 +17,7 @@ extern char tel_shigai[shigai_width + 1];
 extern char tel_data[25];
 extern char date_data[date_width + 1];
 extern char memo_data[memo_width + 1];
+
+// Sets every byte of every field (its NUL included) to `c`: 0 to clear the
+// user information, ' ' to blank it.
+void user_information_fill(char c);

@@ -463,14 +463,7 @@ int CDataConvert::ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFi
 int CDataConvert::ConvCmdtoXML_2(const std::filesystem::path& pszFilePath, const std::tm* now) {
     OutFile out;
     if (!out.open(pszFilePath)) return 0;
-    std::tm clock{};
-    if (now != nullptr) {
-        clock = *now;
-    } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &clock);
-    }
-    out.write(setting_file_header(clock));
+    out.write(setting_file_header(now));
     SetLastNo();
 
     std::string copies[6];

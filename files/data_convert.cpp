@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "datastore/model_size.h"
 #include "datastore/user_header.h"
@@ -16,8 +17,8 @@ std::string CDataConvert::m_str280_dl;
 std::string CDataConvert::m_str323_dl;
 std::string CDataConvert::m_str9227_dl;
 std::string CDataConvert::m_str9481_dl;
-std::string CDataConvert::m_str084_ul;
-std::string CDataConvert::m_str085_ul;
+std::vector<std::string> CDataConvert::m_str084_ul;
+std::vector<std::string> CDataConvert::m_str085_ul;
 int CDataConvert::n080 = 0;
 const char CDataConvert::wcom[23][5] = {"w001", "w002", "w004", "w005", "w006", "w009", "w010", "w011",
                                         "w012", "w013", "w014", "w015", "w016", "w017", "w020", "w021",
@@ -83,4 +84,25 @@ std::string setting_file_header(const std::tm& now) {
     line(user);
     line("</USER>");
     return out;
+}
+
+namespace {
+std::optional<std::tm> fixed_header_clock;
+}
+
+void setting_file_clock_set(const std::tm* fixed) {
+    fixed_header_clock = fixed != nullptr ? std::optional<std::tm>(*fixed) : std::nullopt;
+}
+
+std::string setting_file_header(const std::tm* now) {
+    std::tm clock{};
+    if (now != nullptr) {
+        clock = *now;
+    } else if (fixed_header_clock) {
+        clock = *fixed_header_clock;
+    } else {
+        const std::time_t t = std::time(nullptr);
+        localtime_r(&t, &clock);
+    }
+    return setting_file_header(clock);
 }

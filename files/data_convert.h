@@ -6,7 +6,9 @@
 // one folder; each element holds the records of one programme
 // ("<h100>", "101_02@3,", "</h100>") or of one table.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -31,8 +33,9 @@ public:
     // Copies of the blocks of 0084, 0085, 280, 323, 9227 and 9481 taken by
     // the command-list conversion, emitted and emptied with the web files.
     static std::string m_str084_dl, m_str085_dl, m_str280_dl, m_str323_dl, m_str9227_dl, m_str9481_dl;
-    // Command texts of 0084 and 0085 collected while a data set is read.
-    static std::string m_str084_ul, m_str085_ul;
+    // The whole commands of 0084 and 0085 collected while a data set is
+    // read, replayed one by one after the block of m_strLastNo.
+    static std::vector<std::string> m_str084_ul, m_str085_ul;
     // Digits of the value of the clear records of 0081 (1 to 4), from the
     // last 0080 record encoded.
     static int n080;
@@ -77,6 +80,46 @@ public:
     // 1 done; 0 when the file cannot be created or a list before the end of
     // the data renders empty.
     static int ConvCmdtoXML_2(const std::filesystem::path& pszFilePath, const std::tm* now = nullptr);
+
+    // ---- command-text reader and per-key setting files ----
+
+    // Starts the reading of a data set: empties the collected 0084 and 0085
+    // commands, so that nothing of an earlier, incomplete data set is
+    // replayed into this one. Called before each data setting file and
+    // before the first received file of a transfer read.
+    static void StartDataSetRead();
+    // Applies a file of programme blocks, tables and web blocks to the
+    // image line by line. 1 done, 0 when the file cannot be opened.
+    static int ConvXMLtoCmd_Text(const std::filesystem::path& path);
+    // The block decoding of ConvXMLtoCmd_Text over the text of one element,
+    // with the fixes for empty blocks of 0083, 163, 164 and 9464. pfile is
+    // not used.
+    static void ConvXMLtoCmd(std::string_view strCmdIndex, std::string_view ptcSrc, std::FILE* pfile);
+
+    // Room that pszDat of the per-key encoders must offer.
+    static constexpr std::size_t icmd_rec_max = 512;
+    // Encodes one i92 or i14 row of usr_all (zero-filled, 256 bytes; an i92
+    // value "D938" is rewritten in place) into pszDat, not NUL-terminated,
+    // as a transfer-file record. Returns its length.
+    static int ConvICmdtoXML_1Rec(char* pszFld, int bi14, char* pszDat);
+    // The setting-file variant: never "Z@", the final "," dropped only for
+    // the last key of the last port; bBefore401 keeps the i14 key order.
+    static int ConvICmdtoXML_1Rec_2(char* pszFld, int bi14, char* pszDat, int bBefore401);
+    // Writes the per-key transfer files one-touch*.txt from pszFilePath and
+    // nandemo*.txt (the name "nandemo.txt" of pszFilePathi14 read as
+    // "nandemo101.txt"). 1 done; 0 when the i92 rendering is empty or a file
+    // cannot be created.
+    static int ConvICmdtoXML(const std::filesystem::path& pszFilePath, const std::filesystem::path& pszFilePathi14,
+                             int blnProgUpd);
+    // Writes the button setting file. now is the clock of the header (null:
+    // the local time). 1 done; 0 when the i92 rendering is empty or the file
+    // cannot be created.
+    static int ConvICmdtoXML_2(const std::filesystem::path& pszFilePath, int bBefore401, int blnProgUpd,
+                               const std::tm* now = nullptr);
+    // Apply the records in the text of the first element of the list with
+    // SetiComm; key texts are not applied. pfile is not used.
+    static void ConvXMLtoI92(const CXMLNodeList& pNodeList, std::FILE* pfile);
+    static void ConvXMLtoI14(const CXMLNodeList& pNodeList, std::FILE* pfile);
 
     // ---- phone book, directory, number and name lists, wireless names, group uses ----
     // Writers read their intermediate text file (pfin) as raw bytes. The
@@ -138,6 +181,12 @@ public:
 // element and the user-information element, every line ended by CR LF.
 // '&' and '<' in the user information are written as blanks.
 std::string setting_file_header(const std::tm& now);
+// The same at the clock now; when now is null, at the clock fixed with
+// setting_file_clock_set, else at the local time.
+std::string setting_file_header(const std::tm* now);
+// Fixes the clock of every setting-file header written without one (null:
+// the local time again), so that a save can be repeated byte for byte.
+void setting_file_clock_set(const std::tm* fixed);
 
 // Names of the first transfer file of each command list on a model size.
 std::string cmd_list_first_file(int list, std::uint8_t model_size);

@@ -68,12 +68,7 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
     return out;
 }
 
-std::string setting_header_now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm clock{};
-    localtime_r(&now, &clock);
-    return setting_file_header(clock);
-}
+std::string setting_header_now() { return setting_file_header(nullptr); }
 
 std::string cp932(std::string_view utf8) { return utf8_to_cp932(utf8).text; }
 

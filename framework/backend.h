@@ -17,6 +17,8 @@ namespace fw {
 
 class Control;
 class Dialog;
+class View;
+enum class ViewChange : int;
 
 enum class WindowChange { Caption, Visible, Enabled, CloseBox, SystemMenu, Repaint, InputMode };
 
@@ -38,6 +40,11 @@ public:
     virtual void destroy_window(Dialog& dialog) = 0;
     virtual void window_changed(Dialog& dialog, WindowChange change) = 0;
     virtual void control_changed(Control& control, ControlChange change) = 0;
+    // A part of a form changed (framework/view.h).
+    virtual void view_changed(View& view, ViewChange change) {
+        (void)view;
+        (void)change;
+    }
 
     // Runs a modal dialog (already created and shown) until it has ended.
     virtual void run_modal(Dialog& dialog) = 0;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "framework/dialog.h"
+#include "framework/form.h"
 #include "framework/messages.h"
 #include "framework/text.h"
 
@@ -339,6 +340,7 @@ void HeadlessBackend::window_changed(Dialog& dialog, WindowChange change) {
         s.kind = Shown::Kind::Dialog;
         s.dialog = dialog.GetTemplateId();
         s.caption = dialog.GetWindowText();
+        if (const auto* form = dynamic_cast<const Form*>(&dialog)) s.views = form->describe_views();
         record(std::move(s));
     }
 }

@@ -45,6 +45,7 @@ struct Shown {
     int answer = 0;       // the button of a message box; IDOK or IDCANCEL for the others
     std::filesystem::path path;  // the chosen file or folder; the file of an overwrite question
     FileDialogRequest file;  // what a file dialog was given
+    std::string views;       // a form's trees and grids when it was shown
 
     unsigned icon() const { return style & MB_ICONS; }
     unsigned buttons() const { return style & MB_BUTTONS; }
@@ -69,6 +70,16 @@ public:
     // Runs `fn` on the dialog when its turn comes: to look at it or to do
     // what the actions above do not.
     HeadlessBackend& step(std::function<void(Dialog&)> fn, int in = 0);
+    // The parts of a form (framework/form.h), by name: choose a node by
+    // its path of indexes, press a button, choose an item of a list, type
+    // into a grid's text cell (through the column's rule), tick a check
+    // cell, choose a list cell's item. Keys go through key().
+    HeadlessBackend& select_node(std::string tree, std::vector<int> path, int in = 0);
+    HeadlessBackend& click(std::string button, int in = 0);
+    HeadlessBackend& choose(std::string list, int index, int in = 0);
+    HeadlessBackend& type_cell(std::string grid, int row, std::string column, std::string cp932, int in = 0);
+    HeadlessBackend& check_cell(std::string grid, int row, std::string column, bool checked, int in = 0);
+    HeadlessBackend& choose_cell_item(std::string grid, int row, std::string column, int item, int in = 0);
     // Answers to boxes.
     HeadlessBackend& answer(int button);
     HeadlessBackend& choose_file(std::filesystem::path path);
@@ -146,6 +157,8 @@ private:
     };
 
     HeadlessBackend& queue(Action a);
+    // A step on a form's part; `act` returns the reason it was refused.
+    HeadlessBackend& form_step(std::string what, std::function<std::string(Dialog&)> act, int in);
     std::optional<Action> take_front(const std::function<bool(const Action&)>& wanted);
     bool perform(const Action& a, Dialog& target);
     void error(std::string message);

@@ -64,14 +64,23 @@ bool bind_to(int fd, std::uint32_t address, std::uint16_t port) {
 
 bool listen_on(int fd, int backlog) { return ::listen(fd, backlog) == 0; }
 
-bool local_address(int fd, Ipv4Address& out) {
+namespace {
+
+// One end of a socket's address: getsockname or getpeername.
+bool address_of(int fd, Ipv4Address& out, int (*query)(int, sockaddr*, socklen_t*)) {
     sockaddr_in sa{};
     socklen_t len = sizeof sa;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0 || sa.sin_family != AF_INET) return false;
+    if (query(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0 || sa.sin_family != AF_INET) return false;
     out.address = ntohl(sa.sin_addr.s_addr);
     out.port = ntohs(sa.sin_port);
     return true;
 }
+
+}  // namespace
+
+bool local_address(int fd, Ipv4Address& out) { return address_of(fd, out, ::getsockname); }
+
+bool peer_address(int fd, Ipv4Address& out) { return address_of(fd, out, ::getpeername); }
 
 int accept_on(int fd, Ipv4Address& peer) {
     for (;;) {

@@ -45,6 +45,8 @@ bool bind_to(int fd, std::uint32_t address, std::uint16_t port);
 bool listen_on(int fd, int backlog);
 // The local address and port of a bound or connected socket.
 bool local_address(int fd, Ipv4Address& out);
+// The address and port of the other end of a connected socket.
+bool peer_address(int fd, Ipv4Address& out);
 
 // Accepts a waiting connection; the new socket, or -1.
 int accept_on(int fd, Ipv4Address& peer);

@@ -22,3 +22,9 @@ std::filesystem::path generated_data_folder();
 // Where settings.ini lives: $XDG_CONFIG_HOME/vornap-qv, else
 // ~/.config/vornap-qv. Not created here.
 std::filesystem::path config_folder();
+
+// The user's download and documents folders: the XDG user directories
+// (user-dirs.dirs in the configuration home), else ~/Downloads and
+// ~/Documents. Empty when the home folder is not known. Not created here.
+std::filesystem::path download_folder();
+std::filesystem::path documents_folder();

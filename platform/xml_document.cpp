@@ -175,6 +175,23 @@ std::string XmlElement::text() const {
 
 bool XmlElement::has_children() const { return node_ && pugi::xml_node(node_).first_child(); }
 
+std::string XmlElement::attribute(std::string_view name) const {
+    if (!node_) return {};
+    return pugi::xml_node(node_).attribute(std::string(name).c_str()).value();
+}
+
+bool XmlElement::has_attribute(std::string_view name) const {
+    return node_ && pugi::xml_node(node_).attribute(std::string(name).c_str());
+}
+
+std::vector<XmlElement> XmlElement::children() const {
+    std::vector<XmlElement> out;
+    if (!node_) return out;
+    for (pugi::xml_node n : pugi::xml_node(node_).children())
+        if (n.type() == pugi::node_element) out.emplace_back(n.internal_object());
+    return out;
+}
+
 XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
 XmlDocument::~XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;

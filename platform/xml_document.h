@@ -57,6 +57,12 @@ public:
     // around it.
     std::string text() const;
     bool has_children() const;
+    // The value of an attribute (CP932); empty when it is missing, which
+    // has_attribute tells apart from an empty value.
+    std::string attribute(std::string_view name) const;
+    bool has_attribute(std::string_view name) const;
+    // The child elements, in document order.
+    std::vector<XmlElement> children() const;
 
 private:
     pugi::xml_node_struct* node_ = nullptr;

@@ -21,6 +21,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
@@ -30,6 +32,33 @@
 #include "transfer/easy_socket.h"
 
 class CXMLAccess;
+class CXMLNodeList;
+
+// The pauses of the file phase, in milliseconds, and the sleep that takes
+// them; tests shorten them and count the sleeps. The waits per byte are in
+// "seconds" of socket_waits().
+struct TransferWaits {
+    int before_second_request_ms = 100;  // each of the 30 pauses before a second request (3 s)
+    int before_body_ms = 100;            // each of the ten pauses before a body is received (1 s)
+    int after_large_file_ms = 500;       // each of the 30 pauses after a file of 62,464 bytes or more (15 s)
+    int after_medium_file_ms = 500;      // after a file of 41,984 to 61,440 bytes
+    void (*sleep)(int ms) = nullptr;     // nullptr: netio::sleep_ms
+};
+
+// The pauses in force (process-wide); set_transfer_waits changes them.
+TransferWaits transfer_waits();
+void set_transfer_waits(const TransferWaits& waits);
+
+// The converters of a full read, in one place so that tests can put a
+// recorder in front of them.
+struct FullReadConverters {
+    int (*text)(const std::filesystem::path& path);             // the vorn files
+    void (*i92)(const CXMLNodeList& list, std::FILE* pfile);    // one-touch.txt
+    void (*i14)(const CXMLNodeList& list, std::FILE* pfile);    // nandemo.txt
+};
+// The converters in force; nullptr puts CDataConvert's back. Returns the
+// table in force before (never nullptr).
+const FullReadConverters* set_full_read_converters(const FullReadConverters* converters);
 
 // The header record of one message: the header values as received (the
 // Authorization value decoded), and the content length.
@@ -42,6 +71,8 @@ public:
     // A Content-Length header was read whose value is not one to nine
     // decimal digits.
     static constexpr int kBadLength = -2;
+    // The longest length that a Content-Length header can carry.
+    static constexpr int kMaxLength = 999999999;
 
     std::string m_strDate;
     std::string m_strTitle;
@@ -137,6 +168,27 @@ public:
     // of it came.
     int RecvDataBody(std::string& body);
 
+    // ---- the file phase ----
+
+    // Writes the file list of m_lstFiles into a new temporary file
+    // (m_szFileListPath): UPLOAD and the PC's address for a write (blnUp 0),
+    // DOWNLOAD and the main unit's address for a read. 1 written; 0 for an
+    // empty list (nothing written) or a file that cannot be made.
+    int CreateDateSetXML(int blnUp);
+    // Serves one request of the main unit on its connection back, accepting
+    // that connection first when m_bAccepted is 0 (only from the main
+    // unit's address). 1 served, 0 failed.
+    int ServiceProcess(int blnUpload);
+    // Collects the first name of m_lstFiles from the main unit and converts
+    // it; 1 or 0.
+    int FileUpLoadProc();
+    // Converts the files of a full read in the order received: the vorn
+    // files as command text, one-touch.txt as key settings, the rest as
+    // button settings. 1 or 0.
+    int ConvertFullRead();
+    // Empties m_lstRecvFiles and m_lstRecvNames (before a full read).
+    void ClearRecvFiles();
+
     // Fields (the later steps of a transfer and the operations read them).
     std::string m_strLocalIP;
     std::string m_strRemoteHost = "Localhost";
@@ -173,12 +225,44 @@ public:
     winmsg::WindowId m_hMsgWnd = 0;
     std::array<unsigned char, 64> m_abKeyBlob{};
     std::list<std::string> m_lstRecvFiles;
+    // The names of the files in m_lstRecvFiles, in the same order.
+    std::list<std::string> m_lstRecvNames;
 
 protected:
     // Shows an error message (CP932) owned by m_hMsgWnd.
     void ShowError(std::string_view text) const;
 
 private:
+    // The folder of the transfer files: the root, else the work folder.
+    std::filesystem::path RootFolder() const;
+    // Reads the header lines up to the blank line, each byte awaited at
+    // most `wait` seconds: 1 done, -1 when a wait ran out, 0 for a line too
+    // long, too many lines or an error.
+    int ReadHeaders(int wait);
+    // Reads a request line and its headers; false when none came or it
+    // cannot be parsed.
+    bool ReadRequest();
+    // Reads a status line and its headers (the content length anew); 1, or
+    // 0 with `timed_out` set when a wait ran out.
+    int ReadResponse(bool& timed_out);
+    // Sends an answer without body; 0.
+    int Refuse(int nCode);
+    // Lets only the main unit's address connect back. False when that
+    // address is not known.
+    bool RestrictToUnit();
+    // The file of a requested name (lower case), with what is done before
+    // it is served; 0 when the answer has been sent instead.
+    int ServedFile(const std::string& name, std::filesystem::path& file);
+    // Sends a request for m_strCurFile and reads the response's head; 1, or
+    // 0 after its message.
+    int RequestFile(int nKind);
+    // Receives `length` bytes of body into the open file; false when fewer came.
+    bool ReceiveBody(std::FILE* file, int length);
+    // Converts the collected file by its name; false when it failed.
+    bool ConvertCollected(const std::string& name, const std::string& path, const CXMLAccess& xml);
+    // Shows the time-out of a response, owned by the progress window when open.
+    void ShowTimedOut() const;
+
     enum class Body { Done, Failed, TimedOut };
     // The body of the login reply into `body`.
     Body ReadReplyBody(std::string& body);

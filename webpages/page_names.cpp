@@ -22,22 +22,19 @@ constexpr NameRun runs[] = {
 
 }  // namespace
 
-const std::array<std::string, html_srctbl_count>& html_srctbl() {
-    static const std::array<std::string, html_srctbl_count> names = [] {
-        std::array<std::string, html_srctbl_count> a;
-        std::size_t k = 0;
-        char buf[40];
-        for (const NameRun& r : runs)
-            for (int n = r.first; n <= r.last; ++n) {
-                std::snprintf(buf, sizeof buf, "%s%02dm.html", r.prefix, n);
-                a[k++] = buf;
-            }
-        for (int n = 1; n <= 26; ++n)
-            for (int half = 1; half <= 2; ++half) {
-                std::snprintf(buf, sizeof buf, "18nandemo_%02d_%dm.html", n, half);
-                a[k++] = buf;
-            }
-        return a;
-    }();
-    return names;
-}
+const std::array<std::string, html_srctbl_count> html_srctbl = [] {
+    std::array<std::string, html_srctbl_count> a;
+    std::size_t k = 0;
+    char buf[40];
+    for (const NameRun& r : runs)
+        for (int n = r.first; n <= r.last; ++n) {
+            std::snprintf(buf, sizeof buf, "%s%02dm.html", r.prefix, n);
+            a[k++] = buf;
+        }
+    for (int n = 1; n <= 26; ++n)
+        for (int half = 1; half <= 2; ++half) {
+            std::snprintf(buf, sizeof buf, "18nandemo_%02d_%dm.html", n, half);
+            a[k++] = buf;
+        }
+    return a;
+}();

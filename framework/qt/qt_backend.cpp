@@ -34,7 +34,9 @@
 #include <vector>
 
 #include "framework/dialog.h"
+#include "framework/form.h"
 #include "framework/messages.h"
+#include "framework/qt/qt_views.h"
 #include "framework/text.h"
 
 namespace fw::qt {
@@ -537,6 +539,8 @@ QtBackend::~QtBackend() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QWidget* QtBackend::owner(WindowId id) { return owner_widget(id); }
+
 QDialog* QtBackend::window(const Dialog& dialog) {
     QtWindow* win = native_of(dialog);
     return win ? win->dialog : nullptr;
@@ -564,12 +568,14 @@ void QtBackend::create_window(Dialog& dialog) {
     QtWindow* raw = win.get();
     dialog.set_native(std::move(win));
     apply_system_menu(*raw, dialog);
+    if (auto* form = dynamic_cast<Form*>(&dialog)) build_form(*form, raw->dialog);
 }
 
 void QtBackend::destroy_window(Dialog& dialog) {
     QtWindow* win = native_of(dialog);
     if (!win) return;
     win->link->core = nullptr;
+    if (auto* form = dynamic_cast<const Form*>(&dialog)) forget_form(*form);
     if (win->loop) win->loop->exit();
     win->dialog->hide();
     win->dialog->deleteLater();
@@ -605,6 +611,8 @@ void QtBackend::control_changed(Control& control, ControlChange change) {
     auto it = win->widgets.find(&control);
     if (it != win->widgets.end()) apply(it->second, control, change);
 }
+
+void QtBackend::view_changed(View& view, ViewChange change) { apply_view(view, change); }
 
 void QtBackend::run_modal(Dialog& dialog) {
     QtWindow* win = native_of(dialog);

@@ -26,6 +26,7 @@ public:
     void destroy_window(Dialog& dialog) override;
     void window_changed(Dialog& dialog, WindowChange change) override;
     void control_changed(Control& control, ControlChange change) override;
+    void view_changed(View& view, ViewChange change) override;
     void run_modal(Dialog& dialog) override;
     void end_modal(Dialog& dialog) override;
     int message_box(WindowId owner, const MessageBoxRequest& desc) override;
@@ -40,6 +41,8 @@ public:
     // (nullptr when there is none).
     static QDialog* window(const Dialog& dialog);
     static QWidget* widget(const Dialog& dialog, int id);
+    // The Qt window of an open window id; else the active window.
+    static QWidget* owner(WindowId owner);
 
 private:
     std::unique_ptr<QApplication> owned_app_;

@@ -22,6 +22,7 @@
 #include "app/tantou_set_dlg.h"
 #include "datastore/user_header.h"
 #include "framework/qt/qt_backend.h"
+#include "tests/app/qt_app_backend.h"
 
 // The font library keeps caches for the life of the process; under the leak
 // checker they are not this program's leaks.
@@ -30,17 +31,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 using D = CTantouSetDlg;
-
-fw::qt::QtBackend& qt_backend() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    static fw::qt::QtBackend* b = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new fw::qt::QtBackend(argc, argv);
-    }();
-    return *b;
-}
 
 std::string padded(std::string s, std::size_t width) {
     s.resize(width, ' ');

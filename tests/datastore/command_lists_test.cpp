@@ -14,7 +14,9 @@
 
 #include "datastore/directory.h"
 #include "datastore/text_rows.h"
+#include "engine/key_next.h"
 #include "engine/prog_table.h"
+#include "print/data_categories.h"
 #include "tests/engine/handlers/image_snapshot.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/programme_sweep.h"
@@ -183,6 +185,12 @@ TEST_P(CommandLists, EveryProgrammeWithAValidAddressHasRows) {
         const SweepClass c = sweep_class_of(i);
         if (c != SweepClass::swept && c != SweepClass::exception) continue;
         const std::string number = sweep_number_of(i);
+        // The programme step keys pass over a programme without a text; no
+        // list holds it.
+        if (prog_no_text[i][0] == ' ') {
+            EXPECT_EQ(listed.count(number), 0u) << number;
+            EXPECT_EQ(command_list_mode(number, GetParam()), 0u) << number;
+        }
         if (command_list_mode(number, GetParam()) == 0) continue;  // left out, or past the data's end
         bool no_get = false;
         for (const SweepException& e : sweep_exceptions)
@@ -190,6 +198,87 @@ TEST_P(CommandLists, EveryProgrammeWithAValidAddressHasRows) {
         const bool skip = std::any_of(std::begin(skipped), std::end(skipped),
                                       [&](const Skipped& s) { return number == s.number; });
         EXPECT_EQ(listed.count(number) != 0, !no_get && !skip) << number;
+    }
+}
+
+// ---- outside lines ----
+
+// The index of each programme number in the programme table.
+const std::map<std::string, std::uint16_t>& programme_index() {
+    static const std::map<std::string, std::uint16_t> index_of = [] {
+        std::map<std::string, std::uint16_t> m;
+        for (std::uint16_t i = 0; i < prog_record_count; ++i) m.emplace(sweep_number_of(i), i);
+        return m;
+    }();
+    return index_of;
+}
+
+// The first command of every programme in the lists of the current image.
+std::map<std::string, std::string> first_commands() {
+    std::map<std::string, std::string> first;
+    for (std::uint32_t mode = cmd_mode_first; mode <= cmd_mode_last; ++mode) {
+        EXPECT_EQ(all_lcd(mode), 0);
+        for (std::size_t r = 0, n = row_count(); r < n; ++r)
+            first.emplace(row_number(r), row_text(r, usr_row::command, usr_row::command_len));
+    }
+    return first;
+}
+
+// The programmes whose first address field is a line number that the engine
+// takes up to the configuration's lines (48 ordinary, 96 large) are exactly
+// the generator's outside-line programmes and those whose first field a step
+// function counts; each lists its lines on every size: 8, 48 or 96.
+class OutsideLines : public ImageTest {};
+
+TEST_F(OutsideLines, LineFieldsAreTheFieldsTheConfigurationBounds) {
+    std::map<std::string, unsigned> bounded;  // programme -> sizes (bits 1, 2) that bound it
+    for (std::uint8_t size : {1, 2}) {
+        command_lists_image(size);
+        const int lines = size == 2 ? 96 : 48;
+        for (const auto& [number, command] : first_commands()) {
+            const T_PROG_REC& r = prog_def_table[programme_index().at(number)];
+            if (prog_addr_count(r) == 0 || prog_field_max(r, 0) != 2 || prog_field_min(r, 0) == 0) continue;
+            auto with_line = [&](int line) {
+                std::string keys = command;
+                keys[1 + number.size()] = static_cast<char>('0' + line / 10);
+                keys[2 + number.size()] = static_cast<char>('0' + line % 10);
+                return keys;
+            };
+            if (command_answers(with_line(lines)) && !command_answers(with_line(lines + 1)))
+                bounded[number] |= 1u << size;
+        }
+    }
+    std::set<std::string> by_configuration;
+    for (const auto& [number, sizes] : bounded) {
+        if (sizes != 6u) continue;
+        const std::uint16_t code = static_cast<std::uint16_t>(
+            number.size() == 4 && number[0] == '0' ? 10000 + std::stoi(number) : std::stoi(number));
+        const T_NEXT_STEP_ROW* step = next_step_row(code);
+        if (step == nullptr || step->step[0] == 0) by_configuration.insert(number);
+    }
+    std::set<std::string> table;
+    for (const auto& [number, index] : programme_index())
+        if (outside_line_programme(number)) table.insert(number);
+    EXPECT_EQ(by_configuration, table);
+
+    for (std::uint8_t size : {0, 1, 2}) {
+        command_lists_image(size);
+        const std::size_t lines = size == 0 ? 8 : size == 1 ? 48 : 96;
+        std::map<std::string, std::set<std::string>> seen;
+        for (std::uint32_t mode = cmd_mode_first; mode <= cmd_mode_last; ++mode) {
+            ASSERT_EQ(all_lcd(mode), 0);
+            for (std::size_t r = 0, n = row_count(); r < n; ++r) {
+                const std::string number = row_number(r);
+                if (table.count(number) != 0)
+                    seen[number].insert(std::string(row_text(r, usr_row::command, usr_row::command_len))
+                                            .substr(1 + number.size(), 2));
+            }
+        }
+        for (const std::string& number : table) {
+            const std::set<std::string>& values = seen[number];
+            EXPECT_EQ(values.size(), lines) << number << " on size " << int{size};
+            EXPECT_TRUE(!values.empty() && std::stoul(*values.rbegin()) == lines) << number << " on size " << int{size};
+        }
     }
 }
 
@@ -312,8 +401,9 @@ TEST_P(CommandLists, TransferFileSplitsFallOnRowsOfTheirLists) {
 
 // ---- the categories of the data-settings print ----
 
-// A category: rows first..last of a list (last -1: to the end), or the two
-// lists '0' and '1' one after the other; and its page total at 160 rows.
+// A category of the print's table: rows first..last of a list (last -1: to
+// the end), or the two lists '0' and '1' one after the other; and its page
+// total at 160 rows.
 struct Category {
     std::uint32_t mode;
     long first, last;
@@ -323,59 +413,9 @@ constexpr std::uint32_t both_first_lists = 0;
 
 std::vector<Category> categories(std::uint8_t size) {
     std::vector<Category> c;
-    auto whole = [&](std::uint32_t mode, int pages) { c.push_back({mode, 0, -1, pages}); };
-    auto parts = [&](std::uint32_t mode, std::initializer_list<long> starts, std::initializer_list<int> pages) {
-        std::vector<long> s(starts);
-        std::vector<int> p(pages);
-        for (std::size_t i = 0; i < s.size(); ++i) c.push_back({mode, s[i], i + 1 < s.size() ? s[i + 1] - 1 : -1, p[i]});
-    };
-    if (size == 0) {
-        c.push_back({both_first_lists, 0, -1, 47});
-        whole('2', 15);
-        whole('3', 5);
-        parts('4', {0, 212, 879}, {2, 5, 1});
-        whole('5', 4);
-        whole('6', 4);
-        whole('7', 4);
-        for (std::uint32_t m : {'8', '9', ':', ';'}) c.push_back({m, 0, 3359, 19});
-        const int rest[] = {69, 19, 19, 12, 3, 173, 29, 10, 100, 10, 33, 23, 56};
-        for (std::uint32_t m = '<'; m <= 'H'; ++m) whole(m, rest[m - '<']);
-        return c;
-    }
-    if (size == 1) {
-        c.push_back({both_first_lists, 0, -1, 144});
-        whole('2', 77);
-        whole('3', 119);
-        parts('4', {0, 840, 3395, 3420}, {6, 16, 1, 1});
-        whole('5', 21);
-        for (std::uint32_t m : {'6', '7', '8', '9', ':', ';'}) parts(m, {0, 6016, 12032}, {38, 38, 38});
-        whole('<', 115);
-        for (std::uint32_t m : {'=', '>'}) parts(m, {0, 6016, 12032}, {38, 38, 38});
-        whole('?', 25);
-        whole('@', 14);
-        parts('A', {0, 8013, 16077, 21453, 26061, 34846}, {51, 51, 34, 29, 55, 67});
-        const int rest[] = {64, 58, 246, 54, 37, 32};
-        for (std::uint32_t m = 'B'; m <= 'G'; ++m) whole(m, rest[m - 'B']);
-        parts('H', {0, 2904, 10456, 18008}, {19, 48, 48, 48});
-        whole('I', 14);
-        return c;
-    }
-    c.push_back({both_first_lists, 0, -1, 211});
-    whole('2', 117);
-    parts('3', {0, 12288, 24576, 40704}, {77, 77, 101, 86});
-    parts('4', {0, 1296, 4795, 4844}, {9, 22, 1, 1});
-    whole('5', 31);
-    for (std::uint32_t m : {'6', '7'}) parts(m, {0, 8832, 17664, 26496, 35328, 44160}, {56, 56, 56, 56, 56, 56});
-    for (std::uint32_t m : {'8', '9', ':', ';'}) parts(m, {0, 8832, 17664}, {56, 56, 56});
-    whole('<', 142);
-    for (std::uint32_t m : {'=', '>'}) parts(m, {0, 8832, 17664}, {56, 56, 56});
-    whole('?', 32);
-    whole('@', 21);
-    parts('A', {0, 9501, 18717, 27165, 35997, 44830}, {60, 58, 53, 56, 56, 69});
-    const int rest[] = {82, 87, 328, 77, 40, 37};
-    for (std::uint32_t m = 'B'; m <= 'G'; ++m) whole(m, rest[m - 'B']);
-    parts('H', {0, 3734, 14102, 24470}, {24, 65, 65, 66});
-    whole('I', 18);
+    for (const DataCategory& d : data_categories_of(size))
+        c.push_back({d.second != 0 ? both_first_lists : d.list, static_cast<long>(d.first),
+                     d.last == row_end ? -1L : static_cast<long>(d.last), d.pages});
     return c;
 }
 
@@ -399,29 +439,24 @@ std::string outermost_field(std::size_t row) {
 
 // Categories that do not yet fill their page totals, by position in the
 // table of their size. Each is open:
-// - lists '0' and '1', '2', 'F', 'G', 'I': more rows than their totals;
-// - list '4' from 286 on: 286 answers at every port and circuit;
-// - list 'A': 910 rows before 642 are missing (616 refuses a mode of 0), so
-//   642 starts early, the later ranges start off their port boundaries and
-//   the list ends short;
-// - list 'H': 9535 and 9541 have more rows, so the later ranges start inside
-//   9541's members.
-// On the small model the port fields run only over the model's ports; the
-// lists '4' up to 878, '5' to ';', '=', '>', '@', 'D' and 'H' fill their
-// totals. Open there:
-// - lists '0' and '1', '2', '3', '<', '?', 'B', 'C', 'E', 'F', 'G': one to six
-//   pages more than their totals. Fields other than ports still run as on
-//   the ordinary model: line fields not stepped as lines (0026, 0099, 0300,
-//   0600 to 0603, 100 to 102, 112, 120, 145, 169, 9302 and others take 48
-//   lines) and fields the engine does not bound by model (714 takes 49 x 49
-//   rows); cutting every field of 48 values to 8 makes list '?' 7 pages
-//   short, so not all of them are lines;
-// - list '4' from 286 on, as above;
-// - list 'A': four pages short, as on the other sizes (616 has no rows).
+// - list '4' from row 3420 / 4844: rows 0-839 / 0-1295 hold exactly 251 to
+//   268, and 269 to 286 end 19 rows before 3395 / 4795; what follows (287,
+//   288 at every port, 290 and 295 at every line) is more than the 25 / 49
+//   rows and the one page that follow;
+// - list 'G' on the ordinary model: 28 to 187 rows over;
+// - on the large model lists '0' and '1' are 18 to 177 rows short and list
+//   '2' is 39 to 198 rows over.
+// On the small model the port fields run only over the model's ports and the
+// line fields over its 8 lines. Open there:
+// - lists '0' and '1', '<', 'B', 'C', 'E', 'G': 264-423, 4-163, 566-725,
+//   43-202, 619-778 and 146-305 rows over their totals; no set of whole
+//   programmes accounts for them together with the other sizes;
+// - list '4' from row 879 (168 rows where the total is one page, and not on
+//   a programme boundary).
 const std::map<std::uint8_t, std::set<std::size_t>> open_differences = {
-    {0, {0, 1, 2, 5, 13, 16, 18, 19, 20, 22, 23, 24}},
-    {1, {0, 1, 5, 6, 36, 37, 38, 39, 40, 45, 46, 48, 49, 50, 51}},
-    {2, {0, 1, 8, 9, 45, 46, 47, 48, 49, 54, 55, 58, 59, 60}},
+    {0, {0, 5, 13, 19, 20, 22, 24}},
+    {1, {6, 46}},
+    {2, {0, 1, 9}},
 };
 
 TEST_P(CommandLists, PrintCategoriesFillTheirPageTotals) {

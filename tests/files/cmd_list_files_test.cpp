@@ -17,6 +17,7 @@
 #include "datastore/text_rows.h"
 #include "datastore/user_header.h"
 #include "files/data_convert.h"
+#include "tests/files/xml_checks.h"
 #include "tests/support/image_fixture.h"
 
 namespace fs = std::filesystem;
@@ -59,33 +60,6 @@ public:
 private:
     const WdataProvider* previous_;
 };
-
-// Every line ends with CR LF, the file runs from "<root>" to "</root>" and
-// its elements nest.
-void expect_well_formed(const fs::path& file, bool final_line_end = true) {
-    SCOPED_TRACE(file.filename().string());
-    const std::string text = read_all(file);
-    if (final_line_end) {
-        ASSERT_TRUE(text.ends_with("\r\n"));
-    }
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
-        ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << at;
-    const std::vector<std::string> lines = crlf_lines(text);
-    ASSERT_GE(lines.size(), 2u);
-    std::vector<std::string> open;
-    for (const std::string& l : lines) {
-        if (l.size() > 2 && l.front() == '<' && l.back() == '>' && l[1] != '?') {
-            if (l[1] == '/') {
-                ASSERT_FALSE(open.empty()) << l;
-                ASSERT_EQ("</" + open.back() + ">", l);
-                open.pop_back();
-            } else {
-                open.push_back(l.substr(1, l.size() - 2));
-            }
-        }
-    }
-    EXPECT_TRUE(open.empty());
-}
 
 std::set<std::string> files_in(const fs::path& folder) {
     std::set<std::string> names;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "datastore/command_driver.h"
+#include "datastore/name_lists.h"
+#include "datastore/print_queries.h"
 #include "datastore/text_rows.h"
 #include "files/data_convert.h"
 #include "tests/support/image_fixture.h"
@@ -57,6 +61,17 @@ void decode_file(const fs::path& file) {
 std::string programme_of(const std::string& row, std::size_t list) {
     const std::size_t width = list <= 1 || list >= 20 ? 4 : 3;
     return row.substr(1, width);
+}
+
+// The rows that differ, counted by programme.
+using RenderedLists = std::vector<std::vector<std::string>>;
+void count_differing(const RenderedLists& before, const RenderedLists& after, std::map<std::string, int>& differing) {
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t l = 0; l < before.size(); ++l) {
+        ASSERT_EQ(before[l].size(), after[l].size());
+        for (std::size_t r = 0; r < before[l].size(); ++r)
+            if (before[l][r] != after[l][r]) ++differing[programme_of(before[l][r], l)];
+    }
 }
 
 // Writes the factory image of `size`, decodes every record onto a cleared
@@ -128,6 +143,87 @@ TEST_P(RecordRoundTrip, DecodedRecordsGiveBackTheValuesOnAClearedImage) {
     //   assignment) are decoded later in the set, which clear it.
     for (const char* p : {"0084", "0301", "419"}) differing.erase(p);
     EXPECT_TRUE(differing.empty()) << listed(differing);
+}
+
+// A settings text that records every block applied to it; w025 holds
+// several hundred lines.
+std::map<std::string, std::string> applied_blocks;
+
+std::string w025_lines() {
+    std::string text;
+    for (int n = 1; n <= 600; ++n) text += std::to_string(100000 + n) + ",1,2,\r\n";
+    return text;
+}
+std::string recorded_text(std::string_view names) {
+    const std::string tag(names);
+    const std::string body = tag == "w025" ? w025_lines() : "001@" + tag + ",\r\n";
+    return "<" + tag + ">\r\n" + body + "</" + tag + ">\r\n";
+}
+int record_apply(std::string_view name, std::string_view text) {
+    applied_blocks[std::string(name)] += std::string(text);
+    return 1;
+}
+const WdataProvider recording_provider{recorded_text, record_apply};
+
+class DataSettingRoundTrip : public ::testing::TestWithParam<std::uint8_t> {
+protected:
+    void SetUp() override {
+        previous_ = wdata_install(&recording_provider);
+        applied_blocks.clear();
+    }
+    void TearDown() override { wdata_install(previous_); }
+    ScopedWorkFolder work_;
+    const WdataProvider* previous_ = nullptr;
+};
+VQ_ALL_MODEL_SIZES(DataSettingRoundTrip);
+
+TEST_P(DataSettingRoundTrip, LoadedFileGivesBackEveryProgrammeNameAndBlock) {
+    const std::uint8_t size = GetParam();
+    factory_image(size);
+    CDataConvert::n080 = 0;
+    // Changes: members of group 1 of 0084 and three name tables.
+    for (const char* c : {"*00840101101#", "*00840102102#", "*00840103103#", "*00840104104#",
+                          "*00840105501#", "*00840106502#"}) {
+        char line[64] = {};
+        std::strcpy(line, c);
+        SetComm(line, sizeof line);
+    }
+    ASSERT_EQ(SetAnsmsgName(7, "ANS-7"), 1);
+    ASSERT_EQ(SetTenantName(48, "TENANT"), 1);
+    ASSERT_EQ(SetServiceName(2, 100, "SERVICE"), 1);
+    const fs::path file = work_.path() / "data.txt";
+    ASSERT_EQ(CDataConvert::ConvCmdtoXML_2(file), 1);
+    const auto before = rendered_values();
+
+    reset_image(size);
+    ASSERT_NE(rendered_values(), before);
+    CDataConvert::StartDataSetRead();
+    ASSERT_EQ(CDataConvert::ConvXMLtoCmd_Text(file), 1);
+    const auto after = rendered_values();
+
+    std::map<std::string, int> differing;
+    ASSERT_NO_FATAL_FAILURE(count_differing(before, after, differing));
+    // The two of the record round trip onto a cleared image above that
+    // keying cannot give back.
+    const std::set<std::string> exceptions = {"0301", "419"};
+    std::string list;
+    for (const auto& [p, n] : differing)
+        if (!exceptions.contains(p)) list += p + ":" + std::to_string(n) + " ";
+    EXPECT_TRUE(list.empty()) << list;
+
+    char name[21] = {};
+    GetAnsmsgName(7, name);
+    EXPECT_STREQ(name, "ANS-7");
+    GetTenantName(48, name);
+    EXPECT_STREQ(name, "TENANT");
+    GetServiceName(2, 100, name);
+    EXPECT_STREQ(name, "SERVICE");
+
+    for (int t = 0; CDataConvert::wcom[t][0] != '\0'; ++t) {
+        const std::string tag = CDataConvert::wcom[t];
+        EXPECT_EQ(applied_blocks[tag], tag == "w025" ? w025_lines() : "001@" + tag + ",\r\n") << tag;
+    }
+    EXPECT_EQ(applied_blocks.size(), 22u);
 }
 
 }  // namespace

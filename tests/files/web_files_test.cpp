@@ -12,6 +12,7 @@
 
 #include "datastore/print_queries.h"
 #include "files/data_convert.h"
+#include "tests/files/xml_checks.h"
 #include "tests/support/image_fixture.h"
 #include "webpages/wdata_text.h"
 
@@ -50,24 +51,8 @@ TEST_P(WebFiles, EveryBlockOfTheSettingsTextLandsInItsFileOnce) {
         names.insert(name);
         const std::string text = read_all(e.path());
         SCOPED_TRACE(name);
-        // CR LF lines, one root per file, elements balanced.
         ASSERT_TRUE(text.starts_with("<root>\r\n") || name.starts_with("w025-")) << text.substr(0, 40);
-        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
-            ASSERT_TRUE(at > 0 && text[at - 1] == '\r');
-        std::vector<std::string> open;
-        std::size_t from = 0;
-        for (std::size_t end = text.find("\r\n"); end != std::string::npos; from = end + 2, end = text.find("\r\n", from)) {
-            const std::string line = text.substr(from, end - from);
-            if (line.size() < 3 || line.front() != '<' || line.back() != '>') continue;
-            if (line[1] == '/') {
-                ASSERT_FALSE(open.empty()) << line;
-                ASSERT_EQ("</" + open.back() + ">", line);
-                open.pop_back();
-            } else {
-                open.push_back(line.substr(1, line.size() - 2));
-            }
-        }
-        EXPECT_TRUE(open.empty());
+        expect_well_formed(e.path());
         all += text;
     }
     // Every settings block of the list is written once, with its own text.

@@ -69,3 +69,24 @@ TEST(Paths, GeneratedDataOfABuildIsInTheBuildTree) {
 }
 
 }  // namespace
+
+TEST(Paths, UserFoldersComeFromTheXdgUserDirectoriesElseTheHomeFolder) {
+    EnvGuard home("HOME"), xdg("XDG_CONFIG_HOME");
+    ScopedWorkFolder scratch;
+    setenv("HOME", scratch.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (scratch.path() / "cfg").c_str(), 1);
+    EXPECT_EQ(download_folder(), scratch.path() / "Downloads");
+    EXPECT_EQ(documents_folder(), scratch.path() / "Documents");
+
+    fs::create_directories(scratch.path() / "cfg");
+    std::FILE* f = std::fopen((scratch.path() / "cfg" / "user-dirs.dirs").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("# written by a tool\nXDG_DOWNLOAD_DIR=\"$HOME/Ablage\"\nXDG_DOCUMENTS_DIR=\"/srv/docs\"\n", f);
+    std::fclose(f);
+    EXPECT_EQ(download_folder(), scratch.path() / "Ablage");
+    EXPECT_EQ(documents_folder(), fs::path("/srv/docs"));
+
+    unsetenv("HOME");
+    EXPECT_TRUE(download_folder().empty());
+    EXPECT_TRUE(documents_folder().empty());
+}

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     server.SetRoot(std::filesystem::path(argv[2]));
     server.SetIndex("hoshu.html");
     server.SetPort(0);
-    for (const std::string& name : html_srctbl()) server.SetDynamicContentName(name, "dlltest.dll");
+    for (const std::string& name : html_srctbl) server.SetDynamicContentName(name, "dlltest.dll");
     if (server.StartService() != 1) {
         std::fputs("vq-page-harness: the server did not start\n", stderr);
         return 1;

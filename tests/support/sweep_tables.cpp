@@ -216,7 +216,6 @@ const SweepException exceptions[] = {
     {"771", SweepCheck::no_get, nullptr, "the programme lookup never finds 771: it cannot be keyed"},
     {"0211 0302 0303", SweepCheck::no_get, nullptr,
      "an entry naming no terminal is refused: the cleared image names none"},
-    {"616", SweepCheck::no_get, nullptr, "a mode of 0 is refused: the factory image holds 0"},
     {"0210", SweepCheck::no_get, nullptr, "a line without a port is refused: the cleared image gives none"},
 
     // The factory image holds different values from port to port (or from
@@ -307,7 +306,7 @@ const SweepRefusedValue refused_values[] = {
     {"0636 0637 0664 0665 0666 0667", "values 1..7"},
     {"256 610 764 871 9149 9269", "values 1..9"},
     {"402 407 441 9171 9172 9181 9184 9266 9292", "message numbers 1..300 and 900 (and 999): no 0"},
-    {"430 440 643 761 836 9115 9528", "values from 1 (1..9, 1..48)"},
+    {"440 643 761 836 9115 9528", "values from 1 (1..9, 1..48)"},
     {"611 624 625 9117 9164 9177 9423 9434 9440", "values from 1 (1..8, 1..96 ...)"},
     {"619 763", "the second half is taken only when the first is full"},
     {"664", "values from 1 (1..63, 1..95) or 99"},
@@ -334,8 +333,6 @@ const SweepRefusedValue refused_values[] = {
     {"9204", "values 1..9"},
     {"9315", "values 2..998"},
     {"9326", "values 1..255"},
-    {"0084", "entry 1 lists the ports 1..4 and 257..260 of the factory image, whose key pattern (1) is not the "
-             "group's (0, byte 236 of sys_h043_b is not given): keying them back is refused"},
     {"419", "byte 42 of port_cfg is 8 on the factory image: mode 5, above the 3 that 419 takes with the factory "
             "options"},
     {"9639", "a value of 0 is taken only as the clear form 000 (flag and selector left out)"},
@@ -355,8 +352,8 @@ const SweepShortValue short_values[] = {
     {"740", "101,00", "the number is read only behind a port; the cleared image holds none"},
     {"0097 614", "00,00", "the cleared image shows the optional fields empty"},
     {"0014", nullptr, "its GET is always invalid: nothing shows what a line stored (the number is read digit by digit)"},
-    {"616", nullptr, "the GET refuses the mode 0 of the factory image (the values are read as exactly two digits)"},
     {"601", nullptr, "the factory image shows the mode 7 with the two times empty: there is no value to shorten"},
+    {"616", nullptr, "the factory image shows the kind 11, which takes no values: there is no value to shorten"},
 };
 
 }  // namespace

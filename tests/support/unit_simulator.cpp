@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/encode.h"
 #include "platform/net_socket.h"
 
 qel::RawKey sim_unit_private_key() {
@@ -318,17 +320,22 @@ void SimUnit::session(int fd, std::uint32_t peer) {
 
     pause(options_.connect_back_delay_ms);
     const int data = netio::open_socket(netio::kStreamType);
-    if (data < 0 || !netio::connect_to(data, peer, options_.connect_back_port)) {
+    const bool bound = options_.connect_back_from == 0 || (data >= 0 && netio::bind_to(data, options_.connect_back_from, 0));
+    if (data < 0 || !bound || !netio::connect_to(data, peer, options_.connect_back_port)) {
         if (data >= 0) netio::close_socket(data, true);
         event("connect back refused");
         return;
     }
     event("connected back");
-    if (options_.on_data) {
+    close_now_ = false;
+    if (options_.file_phase) {
+        SimDataLink link(*this, data);
+        file_phase(link);
+    } else if (options_.on_data) {
         SimDataLink link(*this, data);
         options_.on_data(link);
     }
-    drain_until_closed(data, true);
+    if (!close_now_) drain_until_closed(data, true);
     netio::close_socket(data, true);
     event("data closed");
 }
@@ -352,4 +359,321 @@ std::optional<std::string> SimDataLink::read_line(int wait_ms) {
     }
     line.resize(line.size() - 2);
     return line;
+}
+
+// ------------------------------------------------------------ the file phase
+
+namespace {
+
+std::string lower_text(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return out;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+
+bool all_digits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The file of the read lists that a received file belongs to; "" for none.
+std::string family_of(std::string_view name) {
+    if (!name.ends_with(".txt")) return {};
+    const std::string_view stem = name.substr(0, name.size() - 4);
+    if (stem.starts_with("w025-")) return "vorn-web.txt";
+    if (stem.starts_with("vorn-")) {
+        std::string_view f = stem.substr(5);
+        f = f.substr(0, f.find('-'));
+        if (f.starts_with("web")) return "vorn-web.txt";
+        if (!all_digits(f) || f == "121") return {};
+        if (f.size() == 4 && f[0] == '9') return "vorn-9000.txt";
+        if (f.size() == 3 || (f.size() == 4 && f[0] == '0')) return std::string("vorn-") + f[0] + "00.txt";
+        return {};
+    }
+    for (std::string_view prefix : {"one-touch", "nandemo", "sys-tan", "naisen", "hkiseino", "tkyohino", "wcbtname"}) {
+        if (stem.starts_with(prefix) && all_digits(stem.substr(prefix.size())) &&
+            (prefix != "wcbtname" || stem.size() - prefix.size() >= 3))
+            return std::string(prefix) + ".txt";
+    }
+    return {};
+}
+
+// The lines of a text, each with its line end.
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return lines;
+}
+
+bool is_open_tag(std::string_view t) { return t.size() > 2 && t.front() == '<' && t[1] != '/' && t.back() == '>'; }
+
+// The files of one family joined into one document (see the header).
+std::string join_family(const std::vector<std::string_view>& bodies) {
+    std::vector<std::string_view> out;
+    for (const std::string_view body : bodies) {
+        std::vector<std::string_view> lines = lines_of(body);
+        auto skip = [](std::string_view l, std::string_view root) { return trimmed(l).empty() || trimmed(l) == root; };
+        std::size_t first = 0, last = lines.size();
+        while (first < last && skip(lines[first], "<root>")) ++first;
+        while (last > first && skip(lines[last - 1], "</root>")) --last;
+        if (first < last && !out.empty() && is_open_tag(trimmed(lines[first]))) {
+            const std::string closing = "</" + std::string(trimmed(lines[first]).substr(1));
+            if (trimmed(out.back()) == closing) {
+                out.pop_back();
+                ++first;
+                while (first < last && trimmed(lines[first]).empty()) ++first;
+            }
+        }
+        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(first),
+                   lines.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+    std::string doc = "<root>\r\n";
+    for (const std::string_view l : out) {
+        doc += l;
+        if (!l.ends_with('\n')) doc += "\r\n";
+    }
+    return doc + "</root>\r\n";
+}
+
+// Moves the lines of the element (opening line to closing line) out of the
+// document into a document of its own.
+std::string take_element(std::string& doc, std::string_view tag) {
+    const std::string open = "<" + std::string(tag) + ">", close = "</" + std::string(tag) + ">";
+    std::string kept, taken = "<root>\r\n";
+    bool inside = false;
+    for (const std::string_view l : lines_of(doc)) {
+        if (trimmed(l) == open) inside = true;
+        (inside ? taken : kept) += l;
+        if (inside && !l.ends_with('\n')) taken += "\r\n";
+        if (trimmed(l) == close) inside = false;
+    }
+    doc = kept;
+    return taken + "</root>\r\n";
+}
+
+std::string reason(int code) {
+    switch (code) {
+        case 200: return "200 OK";
+        case 401: return "401 Unauthorized";
+        case 403: return "403 Forbidden";
+        case 404: return "404 Not Found";
+        case 500: return "500 Internal Server Error";
+        default: return std::to_string(code) + " Status";
+    }
+}
+
+}  // namespace
+
+std::map<std::string, std::string> SimUnit::received_files() const {
+    std::lock_guard l(mutex_);
+    return received_;
+}
+
+std::vector<std::pair<std::string, std::string>> SimUnit::received_bodies() const {
+    std::lock_guard l(mutex_);
+    return bodies_;
+}
+
+std::vector<std::string> SimUnit::file_log() const {
+    std::lock_guard l(mutex_);
+    return file_log_;
+}
+
+void SimUnit::log_file(std::string line) {
+    std::lock_guard l(mutex_);
+    file_log_.push_back(std::move(line));
+}
+
+bool SimUnit::fault_on(std::string_view name, SimFileFault fault) const {
+    return options_.file_fault == fault && !fault_done_ && lower_text(name) == fault_target_;
+}
+
+std::optional<std::string> SimUnit::file_to_serve(std::string_view requested) const {
+    const std::string name = lower_text(requested);
+    if (const auto it = options_.serve_files.find(name); it != options_.serve_files.end()) return it->second;
+    if (!options_.serve_folder.empty()) {
+        std::ifstream in(options_.serve_folder / name, std::ios::binary);
+        if (in) return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::lock_guard l(mutex_);
+    const bool wireless = name == "wcbtname.txt" || name == "wcbtname2.txt";
+    const std::string family = wireless ? "wcbtname.txt" : name;
+    std::vector<std::string_view> members;
+    for (const std::string& r : received_order_)
+        if (family_of(r) == family) members.push_back(received_.at(r));
+    if (!members.empty()) {
+        std::string doc = join_family(members);
+        if (!wireless) return doc;
+        std::string second = take_element(doc, "m055");
+        return name == "wcbtname.txt" ? doc : second;
+    }
+    if (const auto it = received_.find(name); it != received_.end()) return it->second;
+    return std::nullopt;
+}
+
+int SimUnit::fetch(SimDataLink& link, const std::string& name, std::string& body) {
+    const std::string password = options_.password.value_or("");
+    std::optional<std::string> first, second;
+    if (options_.credentials) {
+        first = options_.credentials_first;
+        second = options_.credentials_second ? *options_.credentials_second : ":" + password;
+    }
+    const std::string line = options_.method + " /" + name + " HTTP/1.1";
+    auto request = [&](const std::optional<std::string>& cred) {
+        std::string r = line + "\r\nHost: pc\r\n";
+        if (cred) r += "Authorization: Basic " + CEncode::Base64EncodeStr(*cred) + "\r\n";
+        return r + "\r\n";
+    };
+    // The answer's status code and, for 200, its body; -1 when none came.
+    auto answer = [&](std::string& got) {
+        got.clear();
+        const auto status = link.read_line(options_.file_wait_ms);
+        if (!status) return -1;
+        const std::size_t blank = status->find(' ');
+        const int code = blank == std::string::npos ? 0 : std::atoi(status->c_str() + blank + 1);
+        std::size_t length = 0;
+        for (auto h = link.read_line(options_.file_wait_ms); h && !h->empty(); h = link.read_line(options_.file_wait_ms))
+            if (lower_text(*h).starts_with("content-length:")) length = std::strtoul(h->c_str() + 15, nullptr, 10);
+        if (code == 200) got = link.read(length, options_.file_wait_ms);
+        return code;
+    };
+    if (fault_on(name, SimFileFault::StalledStatus) || fault_on(name, SimFileFault::StalledHeader)) {
+        fault_done_ = true;
+        link.send(options_.file_fault == SimFileFault::StalledStatus ? line.substr(0, line.size() / 2)
+                                                                     : line + "\r\nHost: p");
+        log_file(name + " stalled");
+        return -1;
+    }
+    if (!link.send(request(first))) return -1;
+    std::string code1 = "-";
+    if (!first) {
+        const int c = answer(body);
+        code1 = std::to_string(c);
+        if (c < 0) {
+            log_file(name + " " + code1);
+            return -1;
+        }
+    }
+    if (!link.send(request(second))) return -1;
+    const int code = answer(body);
+    log_file(name + " " + code1 + " " + std::to_string(code));
+    return code;
+}
+
+void SimUnit::file_phase(SimDataLink& link) {
+    fault_done_ = false;
+    fault_target_ = lower_text(options_.fault_file);
+    const bool from_list = !options_.requests;
+    std::vector<std::string> names = from_list ? std::vector<std::string>{"file_list.xml"} : *options_.requests;
+    if (fault_target_.empty() && !from_list) {
+        for (const std::string& n : names)
+            if (lower_text(n) != "file_list.xml") {
+                fault_target_ = lower_text(n);
+                break;
+            }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name = names[i];
+        if (fault_on(name, SimFileFault::SkipFile)) {
+            fault_done_ = true;
+            log_file("skipped " + name);
+            continue;
+        }
+        std::string body;
+        if (fetch(link, name, body) != 200) return;
+        {
+            std::lock_guard l(mutex_);
+            bodies_.emplace_back(lower_text(name), body);
+        }
+        if (from_list && lower_text(name) == "file_list.xml") {
+            bool download = false;
+            for (const std::string_view l : lines_of(body)) {
+                const std::string_view t = trimmed(l);
+                if (t == "<UD-TYPE>DOWNLOAD</UD-TYPE>") download = true;
+                const std::size_t close = t.rfind("</");
+                const std::size_t slash = t.rfind('/', close == std::string_view::npos ? 0 : close - 1);
+                if (t.starts_with("<UD-TYPE>") || close == std::string_view::npos || slash == std::string_view::npos ||
+                    close == 0)
+                    continue;
+                names.emplace_back(t.substr(slash + 1, close - slash - 1));
+                if (fault_target_.empty()) fault_target_ = lower_text(names.back());
+            }
+            if (download) {
+                serve_read(link);
+                return;
+            }
+            continue;
+        }
+        const std::string key = lower_text(name);
+        std::lock_guard l(mutex_);
+        if (!received_.contains(key)) received_order_.push_back(key);
+        received_[key] = body;
+    }
+}
+
+void SimUnit::serve_read(SimDataLink& link) {
+    const std::string password_b64 = CEncode::Base64EncodeStr(options_.password.value_or(""));
+    auto respond = [&](const std::string& name, int code, std::string_view headers, std::string_view body) {
+        log_file(name + " " + std::to_string(code));
+        return link.send("HTTP/1.1 " + reason(code) + "\r\n" + std::string(headers) + "\r\n" + std::string(body));
+    };
+    for (int count = 0;; ++count) {
+        const auto line = link.read_line(options_.file_wait_ms);
+        if (!line) return;
+        std::string authorization;
+        for (auto h = link.read_line(options_.file_wait_ms); h && !h->empty(); h = link.read_line(options_.file_wait_ms))
+            if (lower_text(*h).starts_with("authorization:")) authorization = std::string(trimmed(h->substr(14)));
+        const std::size_t slash = line->find('/');
+        const std::size_t end = line->find(' ', slash == std::string::npos ? 0 : slash);
+        const std::string name =
+            slash == std::string::npos ? std::string() : lower_text(line->substr(slash + 1, end - slash - 1));
+        if (fault_target_.empty()) fault_target_ = name;
+
+        if (count % 2 == 0) {
+            if (fault_on(name, SimFileFault::StalledStatus)) {
+                log_file(name + " stalled");
+                link.send("HTTP/1.1 4");
+                return;
+            }
+            const int code = fault_on(name, SimFileFault::OtherStatus) ? options_.other_status : 401;
+            if (!respond(name, code, "Content-Length: 0\r\n", "")) return;
+            continue;
+        }
+        if (authorization != password_b64) {
+            if (!respond(name, 401, "Content-Length: 0\r\n", "")) return;
+            continue;
+        }
+        const std::optional<std::string> file = file_to_serve(name);
+        if (!file) {
+            if (!respond(name, 404, "Content-Length: 0\r\n", "")) return;
+            continue;
+        }
+        const std::string length = "Content-Length: " + std::to_string(file->size()) + "\r\n";
+        if (fault_on(name, SimFileFault::StalledHeader)) {
+            log_file(name + " stalled");
+            link.send("HTTP/1.1 200 OK\r\nContent-Le");
+            return;
+        }
+        if (fault_on(name, SimFileFault::NoContentLength)) {
+            respond(name, 200, "Connection: Keep-Alive\r\n", *file);
+            return;
+        }
+        if (fault_on(name, SimFileFault::ShortBody)) {
+            respond(name, 200, length, std::string_view(*file).substr(0, file->size() / 2));
+            close_now_ = true;
+            return;
+        }
+        if (!respond(name, 200, "Connection: Keep-Alive\r\n" + length, *file)) return;
+    }
 }

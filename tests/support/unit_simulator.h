@@ -45,17 +45,60 @@
 //    session.
 //
 // Every byte received and each event are recorded in order.
+//
+// The file phase (SimUnitOptions::file_phase), on the connection back:
+//  - The unit requests file_list.xml. UD-TYPE UPLOAD (a write): it requests
+//    every entry of the document in order, duplicates included, and keeps
+//    each body it receives under its name (lower case), deciphered. A test
+//    may name the requests itself (`requests`), file_list.xml among them
+//    where it wants it. UD-TYPE DOWNLOAD (a read): it answers each request
+//    of the PC until the PC closes.
+//  - Every request of the unit goes twice: first without credentials, then
+//    with "Authorization: Basic " and the Base64 form of ":" and the
+//    password. It waits for the PC's answer to the first request only when
+//    that request carried no credentials. A status other than 200 to the
+//    second request ends the requests.
+//  - In a read the first request of each pair is answered with 401 and no
+//    body, the second, when its Authorization value is the Base64 form of
+//    the password, with 200, Content-Length and the file, or 404 when the
+//    unit has none (and 401 for other credentials).
+//  - The files it serves, looked up in this order: `serve_files`, the
+//    folder `serve_folder`, the files of the read lists made from the
+//    files received in earlier writes of this unit object, the files
+//    received under that very name. The files of the read lists are made
+//    by this rule: the received files of one family are taken in the order
+//    they first came and joined, without their "<root>" and "</root>"
+//    lines, into one document; where one file ends with the closing line of
+//    an element and the next starts with the opening line of the same
+//    element, the two lines (and blank lines after the opening one) are
+//    left out, so that the element runs on. The families:
+//      vorn-000.txt .. vorn-800.txt  vorn-<f>.txt and vorn-<f>-<part>.txt
+//                                    by the first digit of f (f of three
+//                                    digits, or four beginning with 0)
+//      vorn-9000.txt                 the same for four digits beginning with 9
+//      vorn-web.txt                  vorn-web*.txt and w025-*.txt
+//      one-touch.txt, nandemo.txt    one-touch<n>.txt, nandemo<n>.txt
+//      sys-tan.txt, naisen.txt       sys-tan<n>.txt, naisen<n>.txt
+//      hkiseino.txt, tkyohino.txt    hkiseino<n>.txt, tkyohino<n>.txt
+//      wcbtname.txt, wcbtname2.txt   wcbtname<n>.txt: the element m055
+//                                    goes to wcbtname2.txt, the rest stays
+//    vorn-121.txt and the name lists are served as they came.
+//  - Faults of the file phase hit `fault_file` (empty: the first file after
+//    the file list) and then the unit waits until the PC closes.
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/transfer_cipher.h"
@@ -110,6 +153,17 @@ enum class SimFault {
 // "close"); false for an unknown name.
 bool sim_fault_from_name(std::string_view name, SimFault& fault);
 
+// How the file phase departs from the plain exchange.
+enum class SimFileFault {
+    None,
+    StalledStatus,    // write: half the request line; read: half the status line of the first answer
+    StalledHeader,    // write: the request line and half a header line; read: the same in the second answer
+    NoContentLength,  // read: the 200 without Content-Length
+    ShortBody,        // read: half the body, then the connection closes
+    OtherStatus,      // read: the first answer has `other_status` in place of 401
+    SkipFile,         // write: the file is never requested
+};
+
 class SimDataLink;
 
 struct SimUnitOptions {
@@ -140,6 +194,29 @@ struct SimUnitOptions {
     // Runs on the connection back; the session ends when it returns and
     // the PC has closed.
     std::function<void(SimDataLink&)> on_data;
+
+    // ---- the file phase, run on the connection back in place of on_data ----
+    bool file_phase = false;
+    // The names the unit requests in a write, in place of file_list.xml
+    // and its entries.
+    std::optional<std::vector<std::string>> requests;
+    // The decoded credentials of the first request (nullopt: none) and of
+    // the second (nullopt: ":" and the password); `credentials` false
+    // sends none in either.
+    std::optional<std::string> credentials_first;
+    std::optional<std::string> credentials_second;
+    bool credentials = true;
+    std::string method = "GET";
+    SimFileFault file_fault = SimFileFault::None;
+    std::string fault_file;
+    int other_status = 403;
+    // The local address of the connection back; 0: the system's choice.
+    std::uint32_t connect_back_from = 0;
+    // Files served in a read (names in lower case).
+    std::map<std::string, std::string> serve_files;
+    std::filesystem::path serve_folder;
+    // The longest wait for the next byte from the PC in the file phase.
+    int file_wait_ms = 5000;
 
     // The longest wait for the next byte of the login request.
     int request_wait_ms = 2000;
@@ -204,6 +281,18 @@ public:
     // The canonical reply document of the options.
     static std::string document(const SimUnitOptions& options);
 
+    // The files received in writes, by name (lower case), deciphered.
+    std::map<std::string, std::string> received_files() const;
+    // Every body of a 200 received in writes, with its name, in order.
+    std::vector<std::pair<std::string, std::string>> received_bodies() const;
+    // The exchanges of the file phase in order. A request of the unit:
+    // "<name> <first answer> <second answer>", the first "-" when the unit
+    // did not wait for one, "skipped <name>" for a skipped file. An answer
+    // of the unit: "<name> <code>".
+    std::vector<std::string> file_log() const;
+    // The file that a read of the name gets now; nullopt when the unit has none.
+    std::optional<std::string> file_to_serve(std::string_view name) const;
+
 private:
     friend class SimDataLink;
     enum class Got { Bytes, TimedOut, Ended };
@@ -226,6 +315,16 @@ private:
     // Records what comes until the peer closes.
     void drain_until_closed(int fd, bool data);
 
+    // The file phase on the connection back.
+    void file_phase(SimDataLink& link);
+    // One request of a write, twice; the code of the second answer, -1 when
+    // none came. `body` receives a 200's body.
+    int fetch(SimDataLink& link, const std::string& name, std::string& body);
+    // Answers the PC's requests of a read until it closes.
+    void serve_read(SimDataLink& link);
+    void log_file(std::string line);
+    bool fault_on(std::string_view name, SimFileFault fault) const;
+
     SimUnitOptions options_;
     std::uint16_t port_ = 0;
     int listen_fd_ = -1;
@@ -237,4 +336,12 @@ private:
     bool stop_ = false;
     std::vector<std::string> events_;
     std::string login_received_, login_request_, reply_plain_, reply_wire_, data_wire_, data_received_;
+    // Files received in writes: names in the order they first came, bodies.
+    std::vector<std::string> received_order_;
+    std::map<std::string, std::string> received_;
+    std::vector<std::pair<std::string, std::string>> bodies_;
+    std::vector<std::string> file_log_;
+    std::string fault_target_;
+    bool fault_done_ = false;
+    bool close_now_ = false;  // the file phase ends with a close, not a wait for the PC
 };

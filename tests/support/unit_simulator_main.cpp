@@ -10,6 +10,7 @@
 //               [--no-keep-alive] [--lower-case] [--authorization]
 //               [--fault NAME] [--piece BYTES] [--piece-pause MS]
 //               [--connect-back PORT] [--delay MS] [--sessions N]
+//               [--file-phase] [--serve-folder DIR]
 //
 // Faults: none, silence, no-reason, not-found, stalled-body, blank-line,
 // not-xml, close (see tests/support/unit_simulator.h).
@@ -32,7 +33,8 @@ int usage() {
         "usage: vq-unit-sim [--port N] [--fw-ver TEXT] [--dev-type TEXT] [--password TEXT]\n"
         "                   [--log-port TEXT] [--no-content-length] [--no-keep-alive] [--lower-case]\n"
         "                   [--authorization] [--fault NAME] [--piece BYTES] [--piece-pause MS]\n"
-        "                   [--connect-back PORT] [--delay MS] [--sessions N]\n",
+        "                   [--connect-back PORT] [--delay MS] [--sessions N]\n"
+        "                   [--file-phase] [--serve-folder DIR]\n",
         stderr);
     return 2;
 }
@@ -81,6 +83,8 @@ int main(int argc, char** argv) {
             ok = take_number(65535) && (o.connect_back_port = static_cast<std::uint16_t>(n), true);
         else if (arg == "--delay") ok = take_number(60000) && (o.connect_back_delay_ms = static_cast<int>(n), true);
         else if (arg == "--sessions") ok = take_number(1000000) && (o.sessions = static_cast<int>(n), true);
+        else if (arg == "--file-phase") o.file_phase = true;
+        else if (arg == "--serve-folder") ok = value != nullptr && (o.serve_folder = argv[++i], true);
         else ok = false;
         if (!ok) return usage();
     }
@@ -110,5 +114,6 @@ int main(int argc, char** argv) {
     }
     unit.stop();
     for (const std::string& e : unit.events()) std::printf("event: %s\n", e.c_str());
+    for (const std::string& f : unit.file_log()) std::printf("file: %s\n", f.c_str());
     return 0;
 }

@@ -24,10 +24,12 @@ constexpr unsigned model_lines[] = {8, 48, 96};
 constexpr unsigned split_line = 48;
 
 // Programmes that act rather than hold a value, and the reset-acceptance
-// gate 0999: never listed. The key assignment 728 is left out too: the data
-// print's page totals of list 'B' leave no room for its 36 keys per port.
-constexpr std::string_view left_out[] = {"0006", "0007", "0011", "0012", "0013", "0014", "0023",
-                                         "0024", "0034", "728",  "729",  "771",  "0999"};
+// gate 0999: never listed. 9504 takes only nine zeros, which clear its
+// counters: an action too. The one-touch key requests 728 and 9602 are left
+// out as well: their SET only posts a key request that no handler carries
+// into the key tables, so a keyed-back row would set nothing.
+constexpr std::string_view left_out[] = {"0006", "0007", "0011", "0012", "0013", "0014", "0023", "0024",
+                                         "0034", "728",  "729",  "771",  "0999", "9504", "9602"};
 
 // The programmes whose second stepped field is outermost, and the ones among
 // them split over two modes at its line 48/49.
@@ -47,6 +49,19 @@ constexpr Preset presets[] = {{"169", "167"}, {"9361", "9316"}};
 // Programmes that confirm a store with Y:1.
 constexpr std::string_view confirmed[] = {"169", "869", "9361"};
 
+// Outside-line fields run only over the model's lines. The engine bounds
+// them at 48 on the ordinary and 96 on the large configuration; the small
+// model, which the engine treats as ordinary, has 8. Lines are the fields of
+// the step functions that count lines (37: 1..lines; 38: pairs of a line
+// group; 54: odd lines) and the first address field of the programmes whose
+// handlers read it as an outside line up to the configuration's limit.
+constexpr std::uint8_t step_lines[] = {37, 38, 54};
+constexpr std::string_view line_first_field[] = {
+    "0026", "0099", "0300", "0600", "0601", "0602", "0603", "0634", "0635", "0670", "0706", "100",
+    "101",  "102",  "112",  "145",  "169",  "191",  "251",  "254",  "260",  "267",  "270",  "271",
+    "275",  "290",  "295",  "300",  "320",  "323",  "327",  "331",  "333",  "378",  "410",  "600",
+    "640",  "641",  "651",  "678",  "679",  "895",  "896",  "9142", "9302"};
+
 template <std::size_t N>
 bool one_of(std::string_view number, const std::string_view (&set)[N]) {
     return std::find(std::begin(set), std::end(set), number) != std::end(set);
@@ -59,10 +74,6 @@ const SweepException* set_exception(std::string_view number) {
         if (number_listed(number, e.programmes)) return &e;
     return nullptr;
 }
-
-// The step function that counts the model's trunk lines (S 1..48, L 1..96):
-// on the small model the lines end at 8.
-constexpr std::uint8_t step_lines = 37;
 
 // The step functions that run over port numbers (101..). The engine's port
 // fields know only the ordinary and the large configuration, so on the small
@@ -124,15 +135,6 @@ void put_field(std::string& keys, long value, std::uint8_t width, bool dial) {
     for (std::size_t i = keys.size(); i > at && value > 0; value /= 10) keys[--i] = static_cast<char>('0' + value % 10);
 }
 
-// Keys a read record into terminal 1: true when its GET answers.
-bool answers(const std::string& keys) {
-    for (char c : keys) term_feed_key(static_cast<std::uint8_t>(c));
-    const std::string_view reply(term_reply_line, term_reply_len);
-    const std::size_t c = reply.find('c');
-    return c != std::string_view::npos && reply.find("--P") == std::string_view::npos &&
-           reply.substr(0, c).find_first_not_of(' ') != std::string_view::npos;
-}
-
 struct Programme {
     std::string number;
     std::uint16_t index;
@@ -183,7 +185,6 @@ void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::u
         ++keyed;
         if (step != 0 && step < next_step_count && next_step_table[step] != nullptr) {
             values[k] = step_values(step, widths[k], dial);
-            if (step == step_lines && values[k].size() > model_lines[size]) values[k].resize(model_lines[size]);
             if (size == 0 && std::find(std::begin(step_ports), std::end(step_ports), step) != std::end(step_ports))
                 keep_model_ports(values[k]);
         } else {
@@ -192,6 +193,10 @@ void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::u
             if (dial) limit = 12;
             for (long n = 0; n < limit; ++n) values[k].push_back(n);
         }
+        const bool line_field = (k == 0 && outside_line_programme(p.number)) ||
+                                (step != 0 && std::find(std::begin(step_lines), std::end(step_lines), step) !=
+                                                  std::end(step_lines));
+        if (line_field) std::erase_if(values[k], [&](long v) { return v > static_cast<long>(model_lines[size]); });
         if (values[k].empty()) return;
     }
 
@@ -217,7 +222,7 @@ void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::u
         read += '#';
         if (read.size() > read_keys_max) {
             ++counts.too_long;
-        } else if (answers(read)) {
+        } else if (command_answers(read)) {
             std::string send = send_template(p, read, exception);
             if (send.size() > send_keys_max) {
                 ++counts.too_long;
@@ -247,6 +252,16 @@ void command_lists_image(std::uint8_t model_size) {
     Crstprc();
 }
 
+bool outside_line_programme(std::string_view number) { return one_of(number, line_first_field); }
+
+bool command_answers(const std::string& keys) {
+    for (char c : keys) term_feed_key(static_cast<std::uint8_t>(c));
+    const std::string_view reply(term_reply_line, term_reply_len);
+    const std::size_t c = reply.find('c');
+    return c != std::string_view::npos && reply.find("--P") == std::string_view::npos &&
+           reply.substr(0, c).find_first_not_of(' ') != std::string_view::npos;
+}
+
 bool number_listed(std::string_view number, std::string_view list) {
     while (!list.empty()) {
         const std::size_t sp = list.find(' ');
@@ -257,8 +272,20 @@ bool number_listed(std::string_view number, std::string_view list) {
     return false;
 }
 
+namespace {
+
+// True when the programme step keys reach a programme: its number stands in
+// the programme texts. The programmes they pass over are no data of the lists.
+bool step_keys_reach(std::string_view number) {
+    for (const auto& text : prog_no_text)
+        if (number == std::string_view(text, strnlen(text, sizeof text))) return true;
+    return false;
+}
+
+}  // namespace
+
 std::uint32_t command_list_mode(const std::string& number, std::uint8_t model_size) {
-    if (one_of(number, left_out)) return 0;
+    if (one_of(number, left_out) || !step_keys_reach(number)) return 0;
     const int n = to_int(number);
     if (number.size() == 4 && number[0] == '0') return n < 70 ? '0' : '1';
     if (number.size() == 4 && number[0] == '9') {
@@ -349,4 +376,27 @@ bool command_list_write(const std::filesystem::path& folder, const ModeList& lis
         if (ec) return false;
     }
     return true;
+}
+
+std::string changes_baseline() {
+    std::string text;
+    for (std::uint32_t mode = cmd_mode_first; mode <= cmd_mode_last; ++mode) {
+        all_lcd(mode);
+        for (std::size_t row = 0; row < lcd_all_rows && lcd_all[row][0] != ' '; ++row) {
+            text += usr_row_display_text(lcd_all[row]);
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+bool changes_baseline_write(const std::filesystem::path& file, const std::string& text) {
+    const std::filesystem::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    return !ec;
 }

@@ -3,10 +3,11 @@
 // records of each of the 26 modes, made from the programme table and the
 // engine over the image of that size.
 //
-// A list holds the data programmes of its mode in ascending order (a preset
-// load before the programme whose records it presets). A programme's
-// addresses follow the engine's NEXT-key stepping, first stepped field
-// outermost; an address is kept when its GET answers.
+// A list holds the data programmes of its mode that the programme step keys
+// reach, in ascending order (a preset load before the programme whose
+// records it presets). A programme's addresses follow the engine's NEXT-key
+// stepping, first stepped field outermost, with line fields cut to the
+// model's lines; an address is kept when its GET answers.
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +40,15 @@ std::vector<ModeList> command_lists_make();
 // programme). For the programmes split over two modes, the first.
 std::uint32_t command_list_mode(const std::string& number, std::uint8_t model_size);
 
+// True when the first address field of a programme is an outside line that
+// its handler bounds at the configuration's lines, without a step function
+// that says so.
+bool outside_line_programme(std::string_view number);
+
+// Keys a read record into terminal 1: true when its GET answers with a
+// value.
+bool command_answers(const std::string& keys);
+
 // True when a list of programme numbers separated by blanks names number.
 bool number_listed(std::string_view number, std::string_view list);
 
@@ -49,3 +59,11 @@ bool command_list_write(const std::filesystem::path& folder, const ModeList& lis
 
 // The record of a key text: the bytes, then 0 bytes.
 CMD_RECORD command_record(const std::string& keys);
+
+// The baseline of the changes-only print for the current image: the display
+// text of every row of the lists '0' to 'I' rendered from the lists in
+// cmd_list_folder(), in order, one line each, CR LF ended.
+std::string changes_baseline();
+
+// Writes the baseline file atomically; false when it cannot be written.
+bool changes_baseline_write(const std::filesystem::path& file, const std::string& text);

@@ -263,7 +263,7 @@ std::string test_list(const PageSource& src, int set) {
          "# their fields in page order, how the harness reads each, and a second value a\n"
          "# post stores (\"-\" when the page shows the field only or none was found).\n";
     for (const char* s : {"hoshu.html", "hoshu_hkisei.html", "hoshu_kyohi.html"}) o << "start " << s << "\n";
-    for (const std::string& n : html_srctbl()) {
+    for (const std::string& n : html_srctbl) {
         bool has = false;
         for (const SrcPage& p : src.pages) has |= p.name + ".html" == n;
         if (!has) o << "empty hoshu/" << n << "\n";
@@ -323,7 +323,7 @@ bool page_source_outputs(const PageSource& src, PageFiles& files, std::string& e
             if (!put(files, hoshu + page.name + ".html", setting_page(src, page, title, set), error)) return false;
             written.insert(page.name + ".html");
         }
-        for (const std::string& n : html_srctbl()) {
+        for (const std::string& n : html_srctbl) {
             if (written.count(n) != 0) continue;
             std::string title = "設定";
             for (const SrcGroup& g : src.groups)

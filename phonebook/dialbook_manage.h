@@ -1,0 +1,102 @@
+#pragma once
+// The bridge between the phone-book editor form and the data store: it shows
+// the form, fills its trees and grids one range at a time from the store,
+// and handles the form's events after the form's own handlers.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/store_records.h"
+#include "framework/grid.h"
+#include "phonebook/dialbook_form.h"
+
+// 1 while the overview table of extension numbers is shown.
+extern int table_flag;
+// The My-phone-book entries of the page being written, per terminal: all
+// free and zero between writes.
+extern std::array<T_MYTEL_USE, mytel_terminals> tmp_use_cnt;
+// Shows the phrase list window; installed by the application (empty: does
+// nothing).
+extern std::function<void()> g_RenewFixedForm;
+
+class CDialbookFormManage {
+public:
+    CDialbookFormManage() = default;
+
+    // Shows the editor modally; returns when it closes.
+    void ShowDialbookForm();
+    // Fills treeView2 with the ranges of a kind and selects the first.
+    void SetTree(int kind, DialbookForm& form);
+    // Attaches the bridge's handlers to the form's events.
+    void SetEvent(DialbookForm& form);
+
+    // Fills block `index` (0..99) of the phone book into dataGridView1.
+    void SetTelList(int index);
+    // Renders one entry into a row of dataGridView1 (lists from the last
+    // SetTelList or PrepareTelLists).
+    void SetTelRow(int row, int entry, const T_PHONEBOOK_APL& rec);
+    // Builds the group, class and terminal lists of the rows.
+    void PrepareTelLists();
+
+    static std::string ConvDialtype2String(int type);
+    static int ConvString2Dialtype(std::string_view text);
+    static int ConvString2Index(std::string_view text);
+
+    // ---- handlers ----
+    void OnAfterSelectTree1(fw::View& sender, fw::EventArgs& e);
+    void OnAfterSelectTree2(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedPrev(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedNext(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedSelAll(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedUnSelAll(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedAddList(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedTbl(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedTOP(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedTOP_G(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedTOP_A(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedTOP_Add(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedTOP_N(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedTOP_T(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedTOP_Wless(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedSort_S(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedSort_N(fw::View& sender, fw::EventArgs& e);
+    void OnKeyPressESC(fw::View& sender, fw::EventArgs& e);
+    void cmbUse_SelectedIndexChanged(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedDel_Check(fw::View& sender, fw::EventArgs& e);
+    // Search, register and the marks of cut and paste.
+    void OnBnClickedSel(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedRegist(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedCut_Check(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedCopy_Check(fw::View& sender, fw::EventArgs& e);
+    void OnBnClickedPast_Check(fw::View& sender, fw::EventArgs& e);
+
+    // The list fillers of the other kinds and the overview table.
+    void SetGaisenGroupList();
+    void SetAiteKindList();
+    void SetAddList(int index);
+    void SetNaisenList(int index);
+    void SetTokubanList(int index);
+    void SetWirelessList(int index);
+    void SetTelTable();
+
+    // ---- state ----
+    int m_nSetMode = 0;
+    int m_bMyTelBlock = 0;
+    int m_nRangeIndex = 0;
+    DialbookForm* m_hForm = nullptr;
+    std::uint8_t m_bBlockEmpty = 1;
+    int m_nSearchPage = 0;
+
+private:
+    void scroll_top(fw::GridView& grid);
+    void sort_table(const char* column);
+
+    std::vector<fw::ListItem> group_items_;
+    std::vector<fw::ListItem> class_items_;
+    std::shared_ptr<fw::DataTable> terminal_table_;
+};

@@ -1,0 +1,46 @@
+// The print menu: each button runs the print-kind dialog of its kind, and
+// the report library's work ends when that dialog has closed.
+
+#include "print/print_dlg.h"
+
+#include "print/print_wr_dlg.h"
+#include "tests/print/print_fixture.h"
+
+namespace {
+
+using namespace print_test;
+
+TEST_F(PrintTest, MenuButtonsOpenTheirKindAndEndTheLibraryAfterwards) {
+    struct Case {
+        int button, kind;
+    };
+    const Case cases[] = {{1000, 0}, {1001, 6}, {1006, 7}, {1002, 2}, {1004, 3},
+                          {1003, 4}, {1005, 5}, {1008, 8}, {1009, 9}};
+    std::vector<int> kinds;
+    for (const Case& c : cases) {
+        ui_.press(c.button).step([&](fw::Dialog& d) { kinds.push_back(static_cast<CPrintWRDlg&>(d).GetPrintKind()); });
+        if (c.kind == 9) ui_.press(CPrintWRDlg::IDC_BT_PREVIEW).step([&](fw::Dialog&) { out_.close_preview(); });
+        ui_.press(fw::IDCANCEL);
+    }
+    ui_.step([](fw::Dialog& d) { EXPECT_FALSE(d.Item(CPrintDlg::IDC_BT_OTNDPRINT).IsWindowEnabled()); });
+    ui_.press(fw::IDCANCEL);
+    CPrintDlg menu;
+    EXPECT_EQ(menu.DoModal(), fw::IDCANCEL);
+    EXPECT_TRUE(ui_.errors().empty());
+
+    std::vector<int> expected;
+    for (const Case& c : cases) expected.push_back(c.kind);
+    EXPECT_EQ(kinds, expected);
+    int kind_dialogs = 0;
+    for (const fw::Shown& s : ui_.dialogs_shown()) {
+        if (s.dialog != CPrintWRDlg::IDD) continue;
+        ++kind_dialogs;
+        EXPECT_EQ(fw::shown_text(s.caption), "印刷種別選択");
+    }
+    EXPECT_EQ(kind_dialogs, 9);
+    // The preview of kind 9 went with the library's work.
+    ASSERT_EQ(out_.previews().size(), 1u);
+    EXPECT_EQ(wr::preview_pages(out_.previews()[0].handle), nullptr);
+}
+
+}  // namespace
