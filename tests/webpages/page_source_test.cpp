@@ -16,6 +16,7 @@
 #include "datastore/print_queries.h"
 #include "tests/support/config_fixture.h"
 #include "tests/support/image_fixture.h"
+#include "tests/webpages/wdata_fixture.h"
 #include "webpages/page_names.h"
 #include "webpages/wdata_text.h"
 
@@ -142,17 +143,7 @@ TEST(PageSource, TheCompiledSetsAndFoldersAreTheTables) {
 
 // The settings text walks the same descriptors: each web block has one
 // record per field key of the table for the model.
-class PageSourceText : public FactoryImageSizeTest {
-protected:
-    void SetUp() override {
-        FactoryImageSizeTest::SetUp();
-        old_ = wdata_install(nullptr);
-        wdata_text_install();
-    }
-    void TearDown() override { wdata_install(old_); }
-    ScopedConfigFolder config_;
-    const WdataProvider* old_ = nullptr;
-};
+class PageSourceText : public WdataSizeTest {};
 
 TEST_P(PageSourceText, WebBlocksHaveARecordPerKey) {
     PageSource src;
