@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/menu_dlg.h"
 #include "app/tantou_set_dlg.h"
 #include "datastore/factory_defaults.h"
 #include "datastore/name_lists.h"
@@ -126,6 +127,11 @@ std::function<void()> CRaZorivarApp::PhraseListOpener() {
 void CRaZorivarApp::InstallEditorHooks() {
     // The editor's phrase-list button opens the list of this object.
     g_RenewFixedForm = PhraseListOpener();
+    // The phone book's "設定" of the per-kind menu runs the editor.
+    CMenuDlg::SetPhoneBookEditor([] {
+        CDialbookFormManage bridge;
+        bridge.ShowDialbookForm();
+    });
 }
 
 // ---- the program's start ----

@@ -57,10 +57,11 @@ public:
     // user-interface thread while the server runs.
     std::timed_mutex m_csAppLock;
 
-private:
-    // Sets the hooks through which the windows below the application reach it.
+    // Sets the hooks through which the windows below the application reach
+    // it: the phone-book editor's phrase list and the menu's editor.
     void InstallEditorHooks();
 
+private:
     std::unique_ptr<FixedForm> m_hFixedForm;
 };
 

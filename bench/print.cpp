@@ -1,7 +1,8 @@
 // The prints: the changes-only data print of the factory image of the large
 // model with board B (every list rendered and compared with its baseline)
-// to the recording output; and 100 pages of the data-settings template
-// filled with lines and written to a PDF file.
+// to the recording output; 100 pages of the data-settings template filled
+// with lines and written to a PDF file; and the system speed dial over its
+// whole range (500 pages) to the recording output and to a PDF file.
 
 #include <benchmark/benchmark.h>
 
@@ -36,12 +37,16 @@ void BM_ChangesOnlyPrint_FactoryImageOfSizeL(benchmark::State& state) {
     wr::WRExit(work);
 }
 
-void BM_DataSettingsPdf_100Pages(benchmark::State& state) {
+void qt_app() {
     static int argc = 1;
     static char name[] = "bench_print";
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QGuiApplication app(argc, argv);
+}
+
+void BM_DataSettingsPdf_100Pages(benchmark::State& state) {
+    qt_app();
 
     // 100 full pages of the real template.
     wr::WRWORK work;
@@ -77,7 +82,45 @@ void BM_DataSettingsPdf_100Pages(benchmark::State& state) {
     std::filesystem::remove(file, ec);
 }
 
+// Prints the whole speed-dial range to the output in use.
+void speed_dial_print(benchmark::State& state, wr::RecordingOutput* recording) {
+    command_lists_image(1);
+    CPrintWRDlg dlg;
+    dlg.SetPrintKind(2);
+    dlg.Create();
+    dlg.Item(CPrintWRDlg::IDC_CMB_START).SetCurSel(0);
+    dlg.Item(CPrintWRDlg::IDC_CMB_END).SetCurSel(499);
+    for (auto _ : state) {
+        if (!dlg.PrintReport(0, 3, "")) state.SkipWithError("the print failed");
+        if (recording) {
+            if (recording->jobs().back().pages.size() != 500) state.SkipWithError("not 500 pages");
+            recording->clear_record();
+        }
+    }
+    wr::WRWORK work;
+    wr::WRExit(work);
+}
+
+void BM_SpeedDialPrint_500Pages_Recording(benchmark::State& state) {
+    wr::RecordingOutput out;
+    wr::ScopedOutput use(out);
+    speed_dial_print(state, &out);
+}
+
+void BM_SpeedDialPrint_500Pages_Pdf(benchmark::State& state) {
+    qt_app();
+    const auto file = std::filesystem::temp_directory_path() / "vornap-qv-bench-speed-dial.pdf";
+    fw::qt::PdfFileOutput out(file);
+    wr::ScopedOutput use(out);
+    speed_dial_print(state, nullptr);
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
+    std::filesystem::remove(file, ec);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SpeedDialPrint_500Pages_Recording)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeedDialPrint_500Pages_Pdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangesOnlyPrint_FactoryImageOfSizeL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataSettingsPdf_100Pages)->Unit(benchmark::kMillisecond);

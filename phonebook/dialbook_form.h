@@ -80,6 +80,8 @@ public:
 
     // What a cut or copy holds (empty when nothing).
     const TakenRows& Taken() const { return taken_; }
+    // Forgets what a cut or copy took; cut rows still shown become editable.
+    void DropTaken() { drop_taken(); }
 
     // The grid of the page shown.
     fw::GridView* ShownGrid();

@@ -1,9 +1,13 @@
 #include "phonebook/dialbook_manage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 
 #include "datastore/command_driver.h"
+#include "datastore/directory.h"
 #include "datastore/model_size.h"
 #include "datastore/name_lists.h"
 #include "datastore/pbook_store.h"
@@ -14,21 +18,36 @@
 
 using fw::sjis;
 
-int table_flag = 0;
-std::array<T_MYTEL_USE, mytel_terminals> tmp_use_cnt = [] {
-    std::array<T_MYTEL_USE, mytel_terminals> t{};
+namespace {
+
+using MyTelTable = std::array<T_MYTEL_USE, mytel_terminals>;
+
+// Every slot free, every count 0.
+void free_my_tel(MyTelTable& t) {
     for (T_MYTEL_USE& r : t) {
         for (std::int32_t& e : r.entry) e = -1;
+        r.count = 0;
     }
+}
+
+MyTelTable free_my_tel_table() {
+    MyTelTable t{};
+    free_my_tel(t);
     return t;
-}();
+}
+
+}  // namespace
+
+int table_flag = 0;
+MyTelTable tmp_use_cnt = free_my_tel_table();
+MyTelTable cpy_use_cnt = free_my_tel_table();
 std::function<void()> g_RenewFixedForm;
 
 namespace {
 
 template <class... A>
 std::string format(const char* fmt, A... args) {
-    char buf[128];
+    char buf[512];
     std::snprintf(buf, sizeof buf, fmt, args...);
     return buf;
 }
@@ -128,10 +147,7 @@ void CDialbookFormManage::ShowDialbookForm() {
     table_flag = 0;
     Reset_Cut_Number(0);
     g_errMyTelOverNum = -1;
-    for (T_MYTEL_USE& r : tmp_use_cnt) {
-        for (std::int32_t& e : r.entry) e = -1;
-        r.count = 0;
-    }
+    free_my_tel(tmp_use_cnt);
     form.ShowDialog();
     m_hForm = nullptr;
 }
@@ -212,6 +228,14 @@ void CDialbookFormManage::OnAfterSelectTree1(fw::View&, fw::EventArgs&) {
         f.treeView2.SetEnabled(false);
         f.label_t2content.SetText({});
     } else {
+        // Another kind drops what was cut: the special numbers and the
+        // wireless names share their marks, so a cut in one is never
+        // deleted in the other. The search results are the phone book's.
+        const bool same_list = found->kind == m_nSetMode || (found->kind == kind_dialbook && m_nSetMode == kind_search);
+        if (!same_list) {
+            Reset_Cut_Number(2);
+            f.DropTaken();
+        }
         m_nSetMode = found->kind;
         f.m_SetMode = static_cast<DialbookMenuKind>(found->kind);
         fw::Page& shown = page_of(f, found->kind);
@@ -324,7 +348,7 @@ void CDialbookFormManage::PrepareTelLists() {
     for (std::uint16_t port : wl_terminal_ports()) terminal_table_->AddRow({format("%03d", port), format("%03d", port)});
 }
 
-void CDialbookFormManage::SetTelRow(int row, int entry, const T_PHONEBOOK_APL& rec) {
+void CDialbookFormManage::SetTelRow(int row, int entry, const T_PHONEBOOK_APL& rec, bool colour) {
     fw::GridView& g = m_hForm->dataGridView1;
     g.SetValue(row, pbcol::check, "0");
     g.SetValue(row, pbcol::number, format("%04d", entry));
@@ -360,7 +384,7 @@ void CDialbookFormManage::SetTelRow(int row, int entry, const T_PHONEBOOK_APL& r
     g.SetItems(row, pbcol::partner, class_items_);
     const int cls = rec.partner_class == 0 ? 1 : rec.partner_class;
     g.SetValue(row, pbcol::partner, cls <= 30 ? class_items_[static_cast<std::size_t>(cls - 1)].value : std::string());
-    ApplyUseRule(g, row, rec.use == use_my_phone_book);
+    if (colour) ApplyUseRule(g, row, rec.use == use_my_phone_book);
 }
 
 void CDialbookFormManage::SetTelList(int index) {
@@ -501,13 +525,9 @@ void CDialbookFormManage::OnKeyPressESC(fw::View&, fw::EventArgs& e) {
 void CDialbookFormManage::cmbUse_SelectedIndexChanged(fw::View&, fw::EventArgs&) {}
 void CDialbookFormManage::OnBnClickedDel_Check(fw::View&, fw::EventArgs&) {}
 
-// ---- built with the search, the write-back and the marks ----
+// ---- built with the search ----
 
 void CDialbookFormManage::OnBnClickedSel(fw::View&, fw::EventArgs&) {}
-void CDialbookFormManage::OnBnClickedRegist(fw::View&, fw::EventArgs&) {}
-void CDialbookFormManage::OnBnClickedCut_Check(fw::View&, fw::EventArgs&) {}
-void CDialbookFormManage::OnBnClickedCopy_Check(fw::View&, fw::EventArgs&) {}
-void CDialbookFormManage::OnBnClickedPast_Check(fw::View&, fw::EventArgs&) {}
 void CDialbookFormManage::SetGaisenGroupList() {}
 void CDialbookFormManage::SetAiteKindList() {}
 void CDialbookFormManage::SetAddList(int) {}
@@ -515,3 +535,330 @@ void CDialbookFormManage::SetNaisenList(int) {}
 void CDialbookFormManage::SetTokubanList(int) {}
 void CDialbookFormManage::SetWirelessList(int) {}
 void CDialbookFormManage::SetTelTable() {}
+
+// ---- the write-back of the names, phrases, directory and wireless names ----
+// Their writers come with the name lists' write-back; 登録 already calls them.
+
+void CDialbookFormManage::SetCoNameData() {}
+void CDialbookFormManage::SetAiteNameData() {}
+void CDialbookFormManage::SetAddinfoData() {}
+void CDialbookFormManage::SetNaisenTelData() {}
+void CDialbookFormManage::SetTokubanData() {}
+void CDialbookFormManage::SetWirelessData() {}
+
+// ---- 登録: writing the page back ----
+
+namespace {
+
+// The decimal value of the leading digits of a cell's text (0 when none).
+int leading_number(std::string_view text) {
+    int value = 0;
+    for (std::size_t i = 0; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// A cell's text into a record field of `width` bytes (the record is zeroed).
+void put_text(char* dst, std::size_t width, const std::string& text) {
+    std::memcpy(dst, text.data(), std::min(width, text.size()));
+}
+
+bool is_my_tel_use(const fw::GridView& g, int row) { return g.Value(row, pbcol::use) == "99"; }
+int row_number(const fw::GridView& g, int row) { return leading_number(g.Value(row, pbcol::number)); }
+int row_terminal(const fw::GridView& g, int row) { return leading_number(g.Value(row, pbcol::mytel)); }
+
+// Frees the first slot of each My phone book that holds `entry`.
+void take_out(MyTelTable& table, int entry) {
+    for (T_MYTEL_USE& r : table) {
+        for (std::int32_t& e : r.entry) {
+            if (e == entry) {
+                e = -1;
+                --r.count;
+                break;
+            }
+        }
+    }
+}
+
+// The entries of a mark list, up to its first free slot.
+std::span<const std::int32_t> marked(const CutList& list) {
+    std::size_t n = 0;
+    while (n < list.size() && list[n] != -1) ++n;
+    return {list.data(), n};
+}
+
+constexpr unsigned error_box = fw::MB_OK | fw::MB_ICONWARNING | fw::MB_SETFOREGROUND | fw::MB_TOPMOST;
+
+}  // namespace
+
+void CDialbookFormManage::OnBnClickedRegist(fw::View&, fw::EventArgs&) {
+    DialbookForm& f = *m_hForm;
+    f.EnableWindow(false);
+    f.lockDataGridViewChanging = true;
+    switch (m_nSetMode) {
+    case kind_dialbook:
+        SetTelData();
+        if (m_nSetMode == kind_dialbook && g_UseErr == 0) {
+            // The block texts show the uses anew.
+            f.dataGridView1.SuspendLayout();
+            const int block = f.treeView2.SelectedIndex();
+            SetTree(kind_dialbook, f);
+            f.treeView2.Select(f.treeView2.Node(block));
+            f.dataGridView1.ResumeLayout();
+        }
+        break;
+    case kind_search:
+        for (int r = 0; r < f.dataGridView1.RowCount(); ++r) f.dataGridView1.SetChecked(r, pbcol::check, false);
+        f.InitSelectArray();
+        SetTelData();
+        break;
+    case kind_gaisen: SetCoNameData(); break;
+    case kind_aite: SetAiteNameData(); break;
+    case kind_addinfo: SetAddinfoData(); break;
+    case kind_naisen:
+        Delete_Cut_Number();
+        SetNaisenTelData();
+        break;
+    case kind_tokuban:
+        Delete_Cut_Number();
+        SetTokubanData();
+        break;
+    case kind_wireless:
+        Delete_Cut_Number();
+        SetWirelessData();
+        break;
+    default: break;
+    }
+    f.InitSelectArray();
+    f.lockDataGridViewChanging = false;
+    f.EnableWindow(true);
+}
+
+void CDialbookFormManage::SetTelData() {
+    fw::GridView& g = m_hForm->dataGridView1;
+    g_nerrTelCnt = 0;
+    std::memset(g_errTelNum, 0, sizeof g_errTelNum);
+    g_UseErr = 0;
+    cpy_use_cnt = use_cnt;
+
+    // Nothing is written, and no moved entry emptied, unless every terminal
+    // stays within its limit.
+    if (count_my_phone_books()) {
+        Delete_Cut_Number();
+        set_block_use();
+        for (int r = 0; r < g.RowCount(); ++r) {
+            T_PHONEBOOK_APL empty{};
+            g_nTelNumChk = 1;
+            sys_tel_set_use_chk_ko(row_number(g, r), &empty, 0);
+        }
+        if (m_nSetMode == kind_search && group_items_.empty()) PrepareTelLists();
+        g.SuspendLayout();
+        for (int r = 0; r < g.RowCount(); ++r) write_tel_row(r);
+        g.ResumeLayout();
+        if (m_nSetMode == kind_dialbook && m_hForm->treeView2.SelectedIndex() >= 0) SetTelList(m_nRangeIndex);
+    }
+    report_tel_result();
+    g_errMyTelOverNum = -1;
+    free_my_tel(tmp_use_cnt);
+    g.Refresh();
+}
+
+// The page's own entries, and those a paste moved away, leave the copy of
+// the My phone books; then the page's My-phone-book rows are counted per
+// terminal against it. False (g_UseErr set) when a terminal would pass the
+// limit or is no My-phone-book terminal of the model.
+bool CDialbookFormManage::count_my_phone_books() {
+    const fw::GridView& g = m_hForm->dataGridView1;
+    for (int r = 0; r < g.RowCount(); ++r) {
+        if (is_my_tel_use(g, r)) take_out(cpy_use_cnt, row_number(g, r));
+    }
+    for (std::int32_t n : marked(m_cut_number)) take_out(cpy_use_cnt, n);
+
+    for (int r = 0; r < g.RowCount(); ++r) {
+        const int terminal = row_terminal(g, r);
+        if (terminal == 0 || !is_my_tel_use(g, r)) continue;
+        if (terminal > 0xFFFF || !wl_no_check(static_cast<std::uint16_t>(terminal))) {
+            g_UseErr = 1;
+            continue;
+        }
+        const std::size_t t = static_cast<std::size_t>(terminal - 101);
+        T_MYTEL_USE& page = tmp_use_cnt[t];
+        ++page.count;
+        if (page.count + cpy_use_cnt[t].count > static_cast<int>(mytel_slots)) {
+            if (g_errMyTelOverNum == -1) g_errMyTelOverNum = row_number(g, r);
+            g_UseErr = 1;
+        } else {
+            page.entry[page.count - 1] = row_number(g, r);
+        }
+    }
+    return g_UseErr == 0;
+}
+
+// An empty block takes the use chosen in the use box; the rows are then
+// written as entries of that use.
+void CDialbookFormManage::set_block_use() {
+    DialbookForm& f = *m_hForm;
+    const int block = f.treeView2.SelectedIndex();
+    const int item = f.cmbUse.SelectedIndex();
+    // A use of 21..98 shows no item and stays.
+    if (m_bBlockEmpty != 1 || m_nSetMode != kind_dialbook || block < 0 || item < 0) return;
+    const int use = item == use_box_items - 1 ? use_my_phone_book : item;
+    SetUse(block, use);
+    m_bMyTelBlock = GetUse(block * 100) == use_my_phone_book ? 1 : 0;
+}
+
+void CDialbookFormManage::write_tel_row(int r) {
+    fw::GridView& g = m_hForm->dataGridView1;
+    const int number = row_number(g, r);
+    T_PHONEBOOK_APL rec{};
+    put_text(rec.name, 20, g.Value(r, pbcol::name));
+    put_text(rec.reading, 20, g.Value(r, pbcol::reading));
+    put_text(rec.tel_no1, 24, g.Value(r, pbcol::tel1));
+    put_text(rec.tel_no2, 24, g.Value(r, pbcol::tel2));
+    put_text(rec.tel_no3, 24, g.Value(r, pbcol::tel3));
+    const int groups[] = {pbcol::group1, pbcol::group2, pbcol::group3};
+    const int kinds[] = {pbcol::kind1, pbcol::kind2, pbcol::kind3};
+    for (int i = 0; i < 3; ++i) rec.group[i] = static_cast<std::uint8_t>(ConvString2Index(g.Value(r, groups[i])));
+
+    if (m_bMyTelBlock == 1 || is_my_tel_use(g, r)) {
+        rec.mytel_no = static_cast<std::uint16_t>(row_terminal(g, r));
+        rec.partner_class = 1;
+        for (int c : {pbcol::kind1, pbcol::kind2, pbcol::kind3, pbcol::partner, pbcol::mode}) {
+            const std::vector<fw::ListItem> items = g.Items(r, c);
+            g.SetValue(r, c, items.empty() ? std::string() : items.front().value);
+        }
+        g.SetValue(r, pbcol::phrase1, "000");
+        g.SetValue(r, pbcol::phrase2, "000");
+    } else {
+        for (int i = 0; i < 3; ++i) rec.kind[i] = static_cast<std::uint8_t>(ConvString2Dialtype(g.Value(r, kinds[i])));
+        rec.partner_class = static_cast<std::uint8_t>(ConvString2Index(g.Value(r, pbcol::partner)));
+        const std::string mode = g.Value(r, pbcol::mode);
+        const auto& modes = display_mode_texts();
+        int m = leading_number(mode);
+        for (int k = 1; k <= 3; ++k) {
+            if (mode == modes[static_cast<std::size_t>(k)]) m = k;
+        }
+        rec.addinfo_mode = static_cast<std::uint8_t>(m);
+        rec.addinfo_phrase1 = static_cast<std::uint16_t>(leading_number(g.Value(r, pbcol::phrase1)));
+        rec.addinfo_phrase2 = static_cast<std::uint16_t>(leading_number(g.Value(r, pbcol::phrase2)));
+        g.SetValue(r, pbcol::mytel, "000");
+    }
+    g_nTelNumChk = 1;
+    sys_tel_set_use_chk_ko(number, &rec, 0);
+
+    if (m_nSetMode == kind_search) {
+        T_PHONEBOOK_APL stored{};
+        sys_tel_get_ko(number, &stored);
+        SetTelRow(r, number, stored, false);
+        if (stored.name[0] || stored.reading[0] || stored.tel_no1[0]) m_bBlockEmpty = 0;
+    }
+}
+
+void CDialbookFormManage::report_tel_result() {
+    std::string text;
+    if (g_UseErr == 1 && g_errMyTelOverNum == -1) {
+        // Refused for a terminal of another model or a use without entries.
+        text = sjis("用途またはマイ電話帳登録電話機が正しくない短縮番号があります。\n登録内容を確認してください。");
+    } else if (g_UseErr == 1) {
+        text = format(sjis("マイ電話帳の件数制限(30件)を超えているため登録できません。\n登録内容を確認してください。\n"
+                           "短縮番号%04d番は件数制限をオーバーしています。")
+                          .c_str(),
+                      g_errMyTelOverNum);
+    } else if (g_nerrTelCnt > 0) {
+        text = format(sjis("短縮番号%04d番と%04d番が重複して登録されています。\n"
+                           "このままファイルの保存やデータ書込も可能ですが確認してください。")
+                          .c_str(),
+                      g_errTelNum[0][0], g_errTelNum[0][1]);
+    }
+    if (!text.empty()) m_hForm->MessageBox(text, sjis("エラー"), error_box);
+}
+
+// ---- the marks of cut, copy and paste ----
+
+namespace {
+
+struct MarkPage {
+    fw::GridView* grid;
+    int marker;  // the cell a cut makes read-only
+    int number;  // the cell holding the entry, port or function number
+    CutList* pending;
+    CutList* committed;
+};
+
+// The kinds that have marks; 0 for the others.
+std::optional<MarkPage> mark_page(DialbookForm& f, int kind) {
+    switch (kind) {
+    case kind_dialbook:
+    case kind_search: return MarkPage{&f.dataGridView1, pbcol::name, pbcol::number, &m_cut_number_work, &m_cut_number};
+    case kind_naisen: return MarkPage{&f.dataGridView_Naisen, 3, 1, &m_cut_number_work_N, &m_cut_number_N};
+    case kind_tokuban: return MarkPage{&f.dataGridView_Tokuban, 3, 1, &m_cut_number_work_T, &m_cut_number_T};
+    case kind_wireless: return MarkPage{&f.dataGridView_Wless, 4, 1, &m_cut_number_work_T, &m_cut_number_T};
+    default: return std::nullopt;
+    }
+}
+
+bool list_empty(const CutList& l) { return l[0] == -1; }
+
+}  // namespace
+
+void CDialbookFormManage::OnBnClickedCut_Check(fw::View&, fw::EventArgs&) {
+    const std::optional<MarkPage> p = mark_page(*m_hForm, m_nSetMode);
+    if (!p) return;
+    p->pending->fill(-1);
+    std::size_t n = 0;
+    for (int r = 0; r < p->grid->RowCount() && n < p->pending->size(); ++r) {
+        if (p->grid->ReadOnly(r, p->marker)) (*p->pending)[n++] = leading_number(p->grid->Value(r, p->number));
+    }
+}
+
+void CDialbookFormManage::OnBnClickedCopy_Check(fw::View&, fw::EventArgs&) { Reset_Cut_Number(2); }
+
+void CDialbookFormManage::OnBnClickedPast_Check(fw::View&, fw::EventArgs&) {
+    // A paste that the form refused moved nothing.
+    if (!m_hForm->m_bPastePlaced) return;
+    if (list_empty(m_cut_number_work) && list_empty(m_cut_number_work_N) && list_empty(m_cut_number_work_T)) return;
+    // One paste waits for its register before the next is recorded.
+    if (!list_empty(m_cut_number) || !list_empty(m_cut_number_N) || !list_empty(m_cut_number_T)) return;
+    Reset_Cut_Number(1);
+    if (const std::optional<MarkPage> p = mark_page(*m_hForm, m_nSetMode)) {
+        const std::span<const std::int32_t> cut = marked(*p->pending);
+        std::copy(cut.begin(), cut.end(), p->committed->begin());
+    }
+    Reset_Cut_Number(2);
+}
+
+void CDialbookFormManage::Delete_Cut_Number() {
+    const std::optional<MarkPage> p = mark_page(*m_hForm, m_nSetMode);
+    if (!p) return;
+    for (std::int32_t n : marked(*p->committed)) {
+        switch (m_nSetMode) {
+        case kind_dialbook:
+        case kind_search: {
+            // The writer without checks leaves the My phone books alone.
+            T_PHONEBOOK_APL rec{};
+            rec.partner_class = 1;
+            sys_tel_set_ko(n, &rec);
+            take_out(use_cnt, n);
+            break;
+        }
+        case kind_naisen: {
+            T_ICMNAME_APL rec{};
+            eah_tel_set_ko(n, n, &rec);
+            break;
+        }
+        case kind_tokuban: {
+            T_ICMNAME_APL rec{};
+            eah_tel_set_ko(0, n, &rec);
+            break;
+        }
+        case kind_wireless: {
+            T_WIRELESSNAME_APL rec{};
+            sys_Wireless_set(n, &rec, 0);
+            break;
+        }
+        default: break;
+        }
+    }
+    p->committed->fill(-1);
+    p->pending->fill(-1);
+}

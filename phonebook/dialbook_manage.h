@@ -20,6 +20,9 @@ extern int table_flag;
 // The My-phone-book entries of the page being written, per terminal: all
 // free and zero between writes.
 extern std::array<T_MYTEL_USE, mytel_terminals> tmp_use_cnt;
+// The My phone books as they stand at the start of a write, less the
+// entries of the page and the entries a paste moved away.
+extern std::array<T_MYTEL_USE, mytel_terminals> cpy_use_cnt;
 // Shows the phrase list window; installed by the application (empty: does
 // nothing).
 extern std::function<void()> g_RenewFixedForm;
@@ -39,7 +42,8 @@ public:
     void SetTelList(int index);
     // Renders one entry into a row of dataGridView1 (lists from the last
     // SetTelList or PrepareTelLists).
-    void SetTelRow(int row, int entry, const T_PHONEBOOK_APL& rec);
+    // `colour`: also apply the use rule's read-only cells and colours.
+    void SetTelRow(int row, int entry, const T_PHONEBOOK_APL& rec, bool colour = true);
     // Builds the group, class and terminal lists of the rows.
     void PrepareTelLists();
 
@@ -84,6 +88,21 @@ public:
     void SetWirelessList(int index);
     void SetTelTable();
 
+    // Writes the rows of dataGridView1 back into the phone book, with the
+    // My-phone-book limit checked first and the duplicate check on; reports
+    // the outcome in one message.
+    void SetTelData();
+    // Empties in the store the entries of the current kind that a paste
+    // moved away, then forgets the marks of that kind.
+    void Delete_Cut_Number();
+    // The write-back of the other kinds.
+    void SetCoNameData();
+    void SetAiteNameData();
+    void SetAddinfoData();
+    void SetNaisenTelData();
+    void SetTokubanData();
+    void SetWirelessData();
+
     // ---- state ----
     int m_nSetMode = 0;
     int m_bMyTelBlock = 0;
@@ -95,6 +114,12 @@ public:
 private:
     void scroll_top(fw::GridView& grid);
     void sort_table(const char* column);
+    // Steps of the phone-book write: the limit check, the page cleared, one
+    // row written, the message.
+    bool count_my_phone_books();
+    void set_block_use();
+    void write_tel_row(int row);
+    void report_tel_result();
 
     std::vector<fw::ListItem> group_items_;
     std::vector<fw::ListItem> class_items_;

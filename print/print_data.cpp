@@ -30,13 +30,6 @@ std::size_t rows_in_range(std::size_t rows, std::uint32_t first, std::uint32_t l
     return std::min<std::size_t>(last, rows - 1) - first + 1;
 }
 
-std::string formatted(const char* utf8_format, int a, int b = 0) {
-    const std::string format = fw::sjis(utf8_format);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format.c_str(), a, b);
-    return buf;
-}
-
 }  // namespace
 
 int CPrintWRDlg::SetPrintData_000(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview,
@@ -63,7 +56,7 @@ int CPrintWRDlg::SetPrintData_000(int nPrintMode, wr::HREPORT hReport, wr::HPREV
     bool second_taken = false;
     ListPrint list;
     list.title = fw::sjis(c.name);
-    list.label = [total](int page) { return formatted(" %d／%d ", page, total); };
+    list.label = [total](int page) { return print_format(" %d／%d ", page, total); };
     list.next = [&](std::string_view& line) {
         if (left == 0) {
             if (c.second == 0 || second_taken) return false;
@@ -93,7 +86,7 @@ int CPrintWRDlg::SetPrintData_Diff(int nPrintMode, wr::HREPORT hReport, wr::HPRE
     std::string base;
     ListPrint list;
     list.title = fw::sjis("設定ﾃﾞｰﾀ");
-    list.label = [](int page) { return formatted(" %d ", page); };
+    list.label = [](int page) { return print_format(" %d ", page); };
     list.first_page_always = true;
     list.next = [&](std::string_view& line) {
         for (;;) {
@@ -123,7 +116,7 @@ int CPrintWRDlg::SetPrintData_001(int nPrintMode, wr::HREPORT hReport, wr::HPREV
     std::size_t row = 0;
     ListPrint list;
     list.title = fw::sjis("ボタン設定");
-    list.label = [](int page) { return formatted(" %d ", page); };
+    list.label = [](int page) { return print_format(" %d ", page); };
     list.first_page_always = true;
     list.next = [&](std::string_view& line) {
         if (row >= usr_all_rows || usr_all[row][0] == ' ') return false;

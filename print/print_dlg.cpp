@@ -2,6 +2,7 @@
 
 #include "framework/report/report.h"
 #include "framework/text.h"
+#include "print/print_bt_dlg.h"
 #include "print/print_wr_dlg.h"
 
 const fw::DialogTemplate& CPrintDlg::Template() {
@@ -40,11 +41,7 @@ CPrintDlg::CPrintDlg(fw::Dialog* parent) : Dialog(Template(), parent) {
         .clicked(fw::IDCANCEL, this, &CPrintDlg::OnBnClickedCancel);
 }
 
-bool CPrintDlg::OnInitDialog() {
-    // The button-settings print dialog does not exist yet.
-    Item(IDC_BT_OTNDPRINT).EnableWindow(false);
-    return true;
-}
+bool CPrintDlg::OnInitDialog() { return true; }
 
 void CPrintDlg::RunKind(int nKind) {
     {
@@ -60,6 +57,10 @@ void CPrintDlg::OnBtDtprint() { RunKind(0); }
 void CPrintDlg::OnBtWebprint() { RunKind(6); }
 void CPrintDlg::OnBtBrowserprint() { RunKind(7); }
 void CPrintDlg::OnBtOtndprint() {
+    {
+        PrintBTDlg dlg(this);
+        dlg.DoModal();
+    }
     wr::WRWORK work;
     wr::WRExit(work);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "datastore/text_rows.h"
+#include "framework/message_box.h"
 #include "framework/text.h"
 #include "platform/paths.h"
 
@@ -50,6 +51,56 @@ std::string print_date_text() {
     return buf;
 }
 
+void print_info(std::string_view utf8, fw::WindowId owner) {
+    fw::MessageBox(owner, fw::sjis(utf8), "VORNAP-QV", fw::MB_OK | fw::MB_ICONINFORMATION);
+}
+
+void print_warn(std::string_view utf8, fw::WindowId owner) {
+    static const std::string caption = fw::sjis("エラー");
+    fw::MessageBox(owner, fw::sjis(utf8), caption, fw::MB_OK | fw::MB_ICONWARNING);
+}
+
+std::string print_format(const char* utf8_format, int a, int b) {
+    const std::string format = fw::sjis(utf8_format);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, format.c_str(), a, b);
+    return buf;
+}
+
+std::string print_field(const char* text, std::size_t width) {
+    std::size_t n = 0;
+    while (n < width && text[n] != '\0') ++n;
+    return std::string(text, n);
+}
+
+PageFields& PageFields::clear() {
+    ok_ = ok_ && wr::WRRClearLayerData(report_, 1);
+    return *this;
+}
+PageFields& PageFields::text(std::string_view name, std::string_view text) {
+    ok_ = ok_ && wr::WROSetText(report_, name, text);
+    return *this;
+}
+PageFields& PageFields::size(std::string_view name, double points) {
+    ok_ = ok_ && wr::WROSetFontSize(report_, name, points);
+    return *this;
+}
+PageFields& PageFields::hide(std::string_view name) {
+    ok_ = ok_ && wr::WROSetVisible(report_, name, 0);
+    return *this;
+}
+
+std::vector<std::string> print_field_names(std::string_view prefix, int n, int digits) {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(n));
+    char buf[16];
+    for (int i = 1; i <= n; ++i) {
+        std::snprintf(buf, sizeof buf, "%0*d", digits, i);
+        names.push_back(std::string(prefix) + buf);
+    }
+    return names;
+}
+
 int print_output_page(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter) {
     return nPrintMode == 1 ? wr::WRVReportPrint(hPreview, hReport) : wr::WRPReportPrint(hPrinter, hReport);
 }
@@ -57,29 +108,29 @@ int print_output_page(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview
 int print_list_pages(const ListPrint& list, int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview,
                      wr::HPRINTER hPrinter) {
     static const std::string column_title = fw::sjis(" コマンド ");
-    static const std::array<std::string, print_lines_per_page> slot_names = [] {
-        std::array<std::string, print_lines_per_page> names;
-        for (int i = 0; i < print_lines_per_page; ++i) names[static_cast<std::size_t>(i)] = "Com" + std::to_string(i + 1);
-        return names;
-    }();
+    static const std::vector<std::string> lines = print_field_names("Com", print_lines_per_page);
+    static const std::vector<std::string> titles = print_field_names("ComTitle", 4);
+    const std::vector<std::string>& slots = list.line_fields ? *list.line_fields : lines;
+    const std::vector<std::string>& columns = list.title_fields ? *list.title_fields : titles;
     const std::string date = print_date_text();
     bool ended = false;
     for (int page = 1; page <= print_max_pages && !ended; ++page) {
-        if (!wr::WRRClearLayerData(hReport, 1) || !wr::WROSetText(hReport, "TitleMain", list.title)) return 0;
-        for (int c = 1; c <= 4; ++c)
-            if (!wr::WROSetText(hReport, "ComTitle" + std::to_string(c), column_title)) return 0;
-        if (!wr::WROSetText(hReport, "Date", date) || !wr::WROSetText(hReport, "PageNO", list.label(page))) return 0;
-        int placed = 0;
+        PageFields f(hReport);
+        f.clear().text("TitleMain", list.title);
+        for (const std::string& c : columns) f.text(c, column_title);
+        f.text("Date", date).text("PageNO", list.label(page));
+        std::size_t placed = 0;
         std::string_view line;
-        while (placed < print_lines_per_page) {
+        while (placed < slots.size() && f.ok()) {
             if (!list.next(line)) {
                 ended = true;
                 break;
             }
-            const std::string& slot = slot_names[static_cast<std::size_t>(placed)];
-            if (!wr::WROSetText(hReport, slot, line) || !wr::WROSetFontSize(hReport, slot, print_line_points)) return 0;
+            f.text(slots[placed], line);
+            if (list.points > 0) f.size(slots[placed], list.points);
             ++placed;
         }
+        if (!f.ok()) return 0;
         if (placed > 0 || (page == 1 && list.first_page_always)) {
             if (!print_output_page(nPrintMode, hReport, hPreview, hPrinter)) return 0;
         }

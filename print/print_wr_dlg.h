@@ -1,8 +1,7 @@
 #pragma once
 // The print-kind dialog: prints one list (the print kind) as a preview, on
-// the default printer, or after the printer dialog. The pipeline loads the
-// kind's report template, opens the preview or the printer, lets the kind's
-// page builder fill and output the pages, and reports the outcome.
+// the default printer, or after the printer dialog, through the pipeline
+// with the kind's report template and page builder.
 //
 // Kinds: 0 data settings by category, 1 button settings as text lines,
 // 2 system speed dial, 3 extension directory, 4 outgoing-call restriction
@@ -16,10 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/dialog.h"
-#include "framework/report/report.h"
+#include "print/print_pipeline.h"
 
-class CPrintWRDlg : public fw::Dialog {
+class CPrintWRDlg : public CPrintPipelineDlg {
 public:
     enum { IDD = 351 };
     enum {
@@ -36,7 +34,6 @@ public:
     };
 
     explicit CPrintWRDlg(fw::Dialog* parent = nullptr);
-    ~CPrintWRDlg() override;
 
     static const fw::DialogTemplate& Template();
     // The report template of a print kind (under the report folder).
@@ -53,29 +50,23 @@ public:
     void OnBtPrint();
 
     void PrintMain(int nPrintMode);
-    int PrintReport(fw::WindowId hwndParent, int nPrintMode, std::string_view lpszPrinter);
-    int StartPreview(wr::HPREVIEW* phPreview);
-    int StartPrint(wr::HREPORT hReport, int nPrintMode, std::string_view lpszPrinter, wr::HPRINTER* phPrinter,
-                   fw::WindowId hwndParent);
-    void SetPrintInfo(wr::HPRINTER hPrinter);
-    int SetPrintData(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
+    int SetPrintData(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter) override;
     int SetPrintData_000(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
     int SetPrintData_001(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
     int SetPrintData_Diff(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
-    int EventProc(wr::WRHANDLE hObject, int nEvent, std::uintptr_t dwParam1, std::uintptr_t dwParam2);
-
-    void SetPreview(wr::HPREVIEW hPreview) { m_hPreview = hPreview; }
-    wr::HPREVIEW GetPreview() const { return m_hPreview; }
-    void EndPreview(wr::HPREVIEW hPreview);
+    int SetPrintData_002(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
+    int SetPrintData_003(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
+    int SetPrintData_004(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
+    int SetPrintData_006(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
+    int SetPrintData_008(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter);
 
     // The category of kind 0 taken for the print (index in the list).
     int GetCategory() const { return m_nCategory; }
 
+protected:
+    std::filesystem::path ReportFile() const override;
+
 private:
-    wr::WRWORK m_work;
-    wr::HPREVIEW m_hPreview = 0;
     int m_nPrintKind = 0;
-    bool m_bPreviewShown = false;
-    bool m_bDlgCancel = false;
     int m_nCategory = 0;
 };

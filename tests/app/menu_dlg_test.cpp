@@ -3,6 +3,7 @@
 // of each kind, and the real server on a small template folder.
 
 #include "app/menu_dlg.h"
+#include "phonebook/dialbook_form.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -106,6 +107,7 @@ protected:
         });
         CMenuDlg::SetFreeMemoryProbe([this] { return free_memory_; });
         CMenuDlg::SetHtmlFolder(work_.path() / "data");
+        CMenuDlg::SetPhoneBookEditor(nullptr);
     }
     void TearDown() override {
         CMenuDlg::SetServerFactory(nullptr);
@@ -306,6 +308,20 @@ TEST_F(MenuDlgTest, PhoneBookSettingRunsTheEditorThenClosesThePhraseList) {
     EXPECT_TRUE(list_open_in_editor);
     EXPECT_EQ(theApp.GetFixedForm(), nullptr);
     EXPECT_EQ(log_->starts, 0);
+}
+
+TEST_F(MenuDlgTest, ApplicationHooksOpenThePhoneBookEditor) {
+    SetType = 2;
+    theApp.InstallEditorHooks();
+    bool editor_shown = false;
+    ui.press(CMenuDlg::IDC_BT_DATASET)
+        .step([&](fw::Dialog& d) { editor_shown = dynamic_cast<DialbookForm*>(&d) != nullptr; })
+        .close()
+        .press(fw::IDCANCEL);
+    CMenuDlg menu;
+    menu.DoModal();
+    EXPECT_TRUE(editor_shown);
+    EXPECT_EQ(theApp.GetFixedForm(), nullptr);
 }
 
 // The enabled state of the four buttons and of the close box.

@@ -316,13 +316,17 @@ TEST_P(EditorSmallTest, SmallHandlers) {
     g_RenewFixedForm = nullptr;
 }
 
-TEST_P(EditorSmallTest, EscClearsEveryMarkAndAKindChoiceOnlyTheCommitted) {
+TEST_P(EditorSmallTest, EscClearsEveryMarkARangeChoiceOnlyTheCommittedAndAKindChoiceBoth) {
     run_editor([&](CDialbookFormManage&, DialbookForm& f) {
         m_cut_number_N[0] = 101;
         m_cut_number_work_T[0] = 3;
-        f.treeView1.Select(f.treeView1.Node(0)->Node(3));
+        f.treeView2.Select(f.treeView2.Node(1));
         EXPECT_EQ(m_cut_number_N[0], -1);
         EXPECT_EQ(m_cut_number_work_T[0], 3);
+        m_cut_number_N[0] = 101;
+        f.treeView1.Select(f.treeView1.Node(0)->Node(3));
+        EXPECT_EQ(m_cut_number_N[0], -1);
+        EXPECT_EQ(m_cut_number_work_T[0], -1) << "what was cut in one kind is never pasted in another";
     });
     ui.step([](fw::Dialog&) {
         m_cut_number[0] = 1;

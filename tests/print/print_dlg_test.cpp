@@ -1,8 +1,10 @@
-// The print menu: each button runs the print-kind dialog of its kind, and
-// the report library's work ends when that dialog has closed.
+// The print menu: each button runs the print-kind dialog of its kind (the
+// button settings their own dialog), and the report library's work ends
+// when that dialog has closed.
 
 #include "print/print_dlg.h"
 
+#include "print/print_bt_dlg.h"
 #include "print/print_wr_dlg.h"
 #include "tests/print/print_fixture.h"
 
@@ -22,7 +24,10 @@ TEST_F(PrintTest, MenuButtonsOpenTheirKindAndEndTheLibraryAfterwards) {
         if (c.kind == 9) ui_.press(CPrintWRDlg::IDC_BT_PREVIEW).step([&](fw::Dialog&) { out_.close_preview(); });
         ui_.press(fw::IDCANCEL);
     }
-    ui_.step([](fw::Dialog& d) { EXPECT_FALSE(d.Item(CPrintDlg::IDC_BT_OTNDPRINT).IsWindowEnabled()); });
+    ui_.press(CPrintDlg::IDC_BT_OTNDPRINT)
+        .press(PrintBTDlg::IDC_BT_PREVIEW)
+        .step([&](fw::Dialog& d) { EXPECT_EQ(d.GetTemplateId(), PrintBTDlg::IDD); })
+        .press(fw::IDCANCEL);
     ui_.press(fw::IDCANCEL);
     CPrintDlg menu;
     EXPECT_EQ(menu.DoModal(), fw::IDCANCEL);
@@ -38,9 +43,13 @@ TEST_F(PrintTest, MenuButtonsOpenTheirKindAndEndTheLibraryAfterwards) {
         EXPECT_EQ(fw::shown_text(s.caption), "印刷種別選択");
     }
     EXPECT_EQ(kind_dialogs, 9);
-    // The preview of kind 9 went with the library's work.
-    ASSERT_EQ(out_.previews().size(), 1u);
+    // The preview of kind 9 went with the library's work, the button
+    // settings' preview with its dialog.
+    ASSERT_EQ(out_.previews().size(), 2u);
     EXPECT_EQ(wr::preview_pages(out_.previews()[0].handle), nullptr);
+    EXPECT_FALSE(out_.previews()[1].open);
+    EXPECT_EQ(out_.previews()[1].pages.size(), 70u);
+    EXPECT_EQ(fw::shown_text(ui_.dialogs_shown().back().caption), "印刷収容位置選択");
 }
 
 }  // namespace

@@ -119,4 +119,37 @@ protected:
     wr::WRWORK work_;
 };
 
+// The output side alone, for prints that read the store: the headless
+// backend, the recording output and a fixed date. The test sets up the image.
+class PrintOutput {
+protected:
+    PrintOutput() { print_date_set(PrintDate{2026, 4, 1}); }
+    ~PrintOutput() {
+        print_date_set(std::nullopt);
+        wr::WRExit(work_);
+    }
+
+    // Previews the print of a created dialog; the pages shown.
+    template <class Dlg>
+    const std::vector<wr::Page>& preview(Dlg& dlg) {
+        static const std::vector<wr::Page> none;
+        EXPECT_EQ(dlg.PrintReport(dlg.GetSafeHwnd(), 1, ""), 1) << wr::WRGetLastErrorText();
+        EXPECT_TRUE(ui_.message_boxes().empty());
+        return out_.previews().empty() ? none : out_.previews().back().pages;
+    }
+
+    ScopedWorkFolder work_folder_;
+    fw::HeadlessBackend ui_;
+    fw::ScopedBackend use_ui_{ui_};
+    wr::RecordingOutput out_;
+    wr::ScopedOutput use_out_{out_};
+    wr::WRWORK work_;
+};
+
+// The same on each model size.
+class PrintSizeTest : public ::testing::TestWithParam<std::uint8_t>, protected PrintOutput {
+protected:
+    void SetUp() override { reset_image(GetParam()); }
+};
+
 }  // namespace print_test

@@ -392,7 +392,15 @@ TEST_P(DataRoundTrip, WhatTheUnitReceivedComesBackInARead) {
     for (const std::string& name : served_file_names())
         if (written.contains(name)) list.push_back(name);
     ASSERT_GT(list.size(), 50u);
-    start(SimUnitOptions{}, list);
+    // Some files are converted when they are requested, which takes seconds
+    // on a loaded machine under the sanitizers: both ends wait longer here
+    // than the stall tests allow.
+    SimUnitOptions write_options;
+    write_options.file_wait_ms = 120000;
+    start(std::move(write_options), list);
+    SocketWaits w = socket_waits();
+    w.second_ms = 100;
+    set_socket_waits(w);
     EXPECT_EQ(serve(static_cast<int>(list.size()) + 1), std::vector<int>(list.size() + 1, 1));
     finish();
     ASSERT_EQ(unit.received_files().size(), list.size());
@@ -409,6 +417,7 @@ TEST_P(DataRoundTrip, WhatTheUnitReceivedComesBackInARead) {
     std::vector<std::string> read = kVornFiles;
     for (const char* n : {"vorn-web.txt", "one-touch.txt", "nandemo.txt"}) read.emplace_back(n);
     SimUnitOptions o;
+    o.file_wait_ms = 120000;
     for (const std::string& name : read) {
         const auto file = unit.file_to_serve(name);
         ASSERT_TRUE(file.has_value()) << name;
@@ -418,6 +427,7 @@ TEST_P(DataRoundTrip, WhatTheUnitReceivedComesBackInARead) {
     CTCPFileTransfer pc;
     pc.m_fFwVer = 5.0F;
     start_with(pc, again, o, read, true);
+    set_socket_waits(w);
     ASSERT_EQ(serve_with(pc, 1), std::vector<int>{1});
     pc.ClearRecvFiles();
     for (const std::string& name : read) ASSERT_EQ(pc.FileUpLoadProc(), 1) << name;
