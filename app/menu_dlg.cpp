@@ -23,48 +23,10 @@
 #include "framework/text.h"
 #include "platform/paths.h"
 #include "webpages/easy_http_server.h"
+#include "webpages/page_names.h"
 
 
 namespace {
-
-// The page names: a prefix, the numbers of its pages and "m.html".
-struct PageRun {
-    const char* prefix;
-    int first;
-    int last;
-};
-constexpr PageRun kPageRuns[] = {
-    {"01hosyu_", 2, 10},    {"02system_", 1, 5},    {"03gaisen_", 1, 15}, {"04gaisen_", 1, 28},
-    {"05gaisen_", 1, 3},    {"06gaisen_", 1, 12},   {"07naisen_", 1, 3},  {"08tel_", 1, 5},
-    {"09naisen_", 1, 1},    {"10gaibu_", 1, 5},     {"11other_", 1, 3},   {"12isdn_", 1, 2},
-    {"13kakin_", 1, 16},    {"14ip_", 1, 1},        {"15digital_", 1, 4}, {"16tansyuku_", 1, 20},
-    {"17tel_", 1, 14},      {"18nandemo_", 1, 26},  {"19one_", 1, 26},
-};
-// Then the two halves of each page of "18nandemo_".
-constexpr PageRun kHalfPages = {"18nandemo_", 1, 26};
-
-std::array<std::string, html_srctbl_count> make_html_srctbl() {
-    std::array<std::string, html_srctbl_count> table;
-    std::size_t n = 0;
-    char name[64];
-    const auto add = [&](const char* text) {
-        if (n < table.size()) table[n] = text;
-        ++n;
-    };
-    for (const PageRun& run : kPageRuns) {
-        for (int i = run.first; i <= run.last; ++i) {
-            std::snprintf(name, sizeof name, "%s%02dm.html", run.prefix, i);
-            add(name);
-        }
-    }
-    for (int i = kHalfPages.first; i <= kHalfPages.last; ++i) {
-        for (int half = 1; half <= 2; ++half) {
-            std::snprintf(name, sizeof name, "%s%02d_%dm.html", kHalfPages.prefix, i, half);
-            add(name);
-        }
-    }
-    return table;
-}
 
 constexpr std::string_view kError = "エラー";
 
@@ -91,8 +53,6 @@ const KindText* kind_text(int type) {
 }
 
 }  // namespace
-
-const std::array<std::string, html_srctbl_count> html_srctbl = make_html_srctbl();
 
 const fw::DialogTemplate& CMenuDlg::Template() {
     using namespace fw;

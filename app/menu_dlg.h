@@ -14,10 +14,8 @@
 
 #include "framework/dialog.h"
 #include "webpages/browser_server.h"
+#include "webpages/page_names.h"
 
-// The page names registered with the server as dynamic pages.
-inline constexpr std::size_t html_srctbl_count = 250;
-extern const std::array<std::string, html_srctbl_count> html_srctbl;
 
 class CMenuDlg : public fw::Dialog {
 public:

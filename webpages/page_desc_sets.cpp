@@ -1,4 +1,5 @@
-// The three table sets of the page descriptors, built from the seed list.
+// The three table sets of the page descriptors, built from the list that
+// make_pages writes from webpages/page_defs.txt.
 
 #include <array>
 #include <cstdint>
@@ -9,33 +10,20 @@
 
 namespace {
 
-// Rows of a hundred entries: row r holds r*100 .. r*100+99.
-constexpr std::array<std::uint16_t, 200> hundreds = [] {
-    std::array<std::uint16_t, 200> a{};
-    for (std::uint16_t r = 0; r < 100; ++r) {
-        a[2u * r] = static_cast<std::uint16_t>(r * 100);
-        a[2u * r + 1] = static_cast<std::uint16_t>(r * 100 + 99);
-    }
-    return a;
-}();
-
 #define PAGE_ITEMS(set, ...)
 #define DESC(id, fmt, count, dims, repeat, n0, n1, n2, n3, ...)        \
     constexpr std::uint16_t id##_r[] = {__VA_ARGS__};                   \
     constexpr field_desc id{fmt, "", count, dims, repeat, {n0, n1, n2, n3}, id##_r};
-#define DESC_FROM(id, fmt, count, dims, repeat, n0, n1, n2, n3, arr) \
-    constexpr field_desc id{fmt, "", count, dims, repeat, {n0, n1, n2, n3}, arr};
 #define ITEM(id, sets, page, item, ...) constexpr const field_desc* id[] = {__VA_ARGS__};
-#include "webpages/page_desc_seed.inc"
+#include "webpages/page_desc_gen.inc"
 #undef PAGE_ITEMS
 #undef DESC
-#undef DESC_FROM
 #undef ITEM
 
 constexpr field_desc d_m999{"m999", "", 0, 0, 1, {0, 0, 0, 0}, {}};
 constexpr const field_desc* i_m999[] = {&d_m999};
 
-struct SeedItem {
+struct ListedItem {
     int sets, page, item;
     page_item descs;
 };
@@ -46,21 +34,19 @@ struct PageCounts {
 
 #define PAGE_ITEMS(set, ...)
 #define DESC(...)
-#define DESC_FROM(...)
 #define ITEM(id, sets, page, item, ...) {sets, page, item, id},
-constexpr SeedItem seeds[] = {
-#include "webpages/page_desc_seed.inc"
+constexpr ListedItem listed[] = {
+#include "webpages/page_desc_gen.inc"
 };
 #undef ITEM
 #undef PAGE_ITEMS
 #define PAGE_ITEMS(set, ...) {set, {__VA_ARGS__}},
 #define ITEM(...)
 constexpr PageCounts page_counts[] = {
-#include "webpages/page_desc_seed.inc"
+#include "webpages/page_desc_gen.inc"
 };
 #undef PAGE_ITEMS
 #undef DESC
-#undef DESC_FROM
 #undef ITEM
 
 struct BuiltSet {
@@ -73,7 +59,7 @@ BuiltSet build(int which) {
         if (pc.set == which)
             for (int p = 0; p < page_count; ++p)
                 b.items[p].assign(static_cast<std::size_t>(pc.counts[p]), page_item(i_m999));
-    for (const SeedItem& s : seeds) {
+    for (const ListedItem& s : listed) {
         if ((s.sets & (1 << which)) == 0) continue;
         auto& items = b.items[s.page - 1];
         if (s.item >= 1 && static_cast<std::size_t>(s.item) <= items.size())

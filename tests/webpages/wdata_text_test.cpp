@@ -14,22 +14,13 @@
 #include "image/image.h"
 #include "tests/support/config_fixture.h"
 #include "tests/support/image_fixture.h"
+#include "tests/webpages/wdata_fixture.h"
 #include "tests/webpages/field_io.h"
 #include "tests/webpages/image_snapshot.h"
 
 namespace {
 
-class WdataTest : public FactoryImageSizeTest {
-protected:
-    void SetUp() override {
-        FactoryImageSizeTest::SetUp();
-        old_ = wdata_install(nullptr);
-        wdata_text_install();
-    }
-    void TearDown() override { wdata_install(old_); }
-    ScopedConfigFolder config_;
-    const WdataProvider* old_ = nullptr;
-};
+class WdataTest : public WdataSizeTest {};
 
 std::string wdata(std::string_view names) {
     std::string text;

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""The setting pages of the three model folders in headless Chromium.
+
+usage: pages_test.py HARNESS SOURCE_ROOT
+
+For each model size one harness serves the model's page folder on a factory
+image (set back before each page); one browser session opens every page of the model's list
+(tests/webpages/browser/pages_X.txt, written by make_pages):
+- no page has a script error or a resource that fails to load;
+- the fields of a page are the listed names in order, and each shows the
+  value the harness reads for it;
+- on each page with a second value, that field is changed and posted: the
+  harness reads the new value, and the page shows it after a reload;
+- a command-page post with one failing line shows that line as failed;
+- the digest script gives the known digests.
+"""
+
+import os
+import subprocess
+import sys
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+FOLDERS = {0: "Html_S", 1: "Html_M", 2: "Html_L"}
+
+
+class Harness:
+    def __init__(self, program, size, folder):
+        self.proc = subprocess.Popen([program, str(size), folder], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline().split()
+        if len(line) != 2 or line[0] != "address":
+            raise RuntimeError("the harness did not start: %r" % line)
+        self.address = line[1]
+
+    def ask(self, request):
+        self.proc.stdin.write(request + "\n")
+        self.proc.stdin.flush()
+        reply = self.proc.stdout.readline().rstrip("\n")
+        if not reply.startswith("ok "):
+            raise RuntimeError("harness: %s -> %s" % (request, reply))
+        return bytes.fromhex(reply[3:]).decode("cp932")
+
+    def read(self, how, name):
+        return self.ask("read %s %s" % (how, name))
+
+    def close(self):
+        try:
+            self.proc.stdin.write("quit\n")
+            self.proc.stdin.flush()
+            self.proc.wait(timeout=20)
+        except Exception:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def load_list(path):
+    entries = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            if words[0] in ("start", "empty"):
+                entries.append((words[0], words[1], []))
+            elif words[0] == "page":
+                entries.append(("page", words[1], []))
+            elif words[0] == "field":
+                name, edit, how, alt = words[1:5]
+                entries[-1][2].append({"name": name, "edit": edit == "edit", "how": how,
+                                       "alt": None if alt == "-" else alt})
+    return entries
+
+
+class Failures:
+    def __init__(self):
+        self.items = []
+
+    def check(self, ok, text):
+        if not ok:
+            self.items.append(text)
+            print("FAIL: " + text, flush=True)
+
+
+def new_driver():
+    options = Options()
+    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"):
+        options.add_argument(arg)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    for binary in ("/usr/bin/chromium", "/usr/bin/chromium-browser"):
+        if os.path.exists(binary):
+            options.binary_location = binary
+            break
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def wait_page(driver):
+    """Waits for a page that is not the passing answer to a post."""
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+        "return !window.vqOld && document.readyState === 'complete' && window.vq && vq.ready && !vq.transit"))
+
+
+def page_errors(driver):
+    errors = list(driver.execute_script("return vq.errors"))
+    for entry in driver.get_log("browser"):
+        if entry.get("level") == "SEVERE":
+            errors.append(entry.get("message"))
+    return errors
+
+
+def shown(driver):
+    return driver.execute_script(
+        "return vq.fields.map(function (f) { var e = document.getElementById('f-' + f.name);"
+        " return [f.name, e.tagName === 'INPUT' ? e.value : e.textContent]; })")
+
+
+def post(driver, button="vq-post"):
+    driver.execute_script("window.vqOld = 1;")
+    driver.find_element(By.ID, button).click()
+    wait_page(driver)
+
+
+def check_page(driver, harness, base, path, fields, fail):
+    # Each page starts from the factory image: its second values were
+    # chosen there.
+    harness.ask("reset")
+    driver.get(base + path)
+    wait_page(driver)
+    errors = page_errors(driver)
+    fail.check(not errors, "%s: script errors %s" % (path, errors))
+    values = shown(driver)
+    names = [n for n, _ in values]
+    fail.check(names == [f["name"] for f in fields], "%s: the page shows other fields" % path)
+    for (name, value), f in zip(values, fields):
+        want = harness.read(f["how"], name)
+        fail.check(value == want, "%s: %s shows %r, the image holds %r" % (path, name, value, want))
+    target = next((f for f in fields if f["alt"] is not None), None)
+    if target is None:
+        return
+    name = target["name"]
+    element = driver.find_element(By.ID, "f-" + name)
+    element.clear()
+    element.send_keys(target["alt"])
+    post(driver)
+    got = harness.read(target["how"], name)
+    fail.check(got == target["alt"], "%s: %s posted %r, the image holds %r" % (path, name, target["alt"], got))
+    driver.refresh()
+    wait_page(driver)
+    now = dict(shown(driver))
+    fail.check(now.get(name) == target["alt"], "%s: %s shows %r after the post" % (path, name, now.get(name)))
+    errors = page_errors(driver)
+    fail.check(not errors, "%s: script errors after the post %s" % (path, errors))
+
+
+def check_commands(driver, harness, base, fail):
+    before = harness.read("programme", "h0002")
+    value = "0" if before != "0" else "1"
+    driver.get(base + "hoshu/command.html")
+    wait_page(driver)
+    driver.find_element(By.ID, "lines").send_keys("0002*%s.\n0002*55.\n" % value)
+    post(driver)
+    fail.check("?e2" in driver.current_url, "command page: the result address is %s" % driver.current_url)
+    rows = driver.execute_script(
+        "return Array.prototype.map.call(document.querySelectorAll('#result li'), function (l) {"
+        " return [l.className, l.textContent]; })")
+    fail.check([r[0] for r in rows] == ["done", "failed"], "command page: the results read %r" % rows)
+    fail.check(harness.read("programme", "h0002") == value, "command page: the good line was not applied")
+    # Lines that all apply show no failure.
+    driver.get(base + "hoshu/command.html")
+    wait_page(driver)
+    driver.find_element(By.ID, "lines").send_keys("0002*%s." % before)
+    post(driver)
+    rows = driver.execute_script(
+        "return Array.prototype.map.call(document.querySelectorAll('#result li'), function (l) {"
+        " return l.className; })")
+    fail.check(rows == ["done"], "command page: the second post reads %r" % rows)
+    fail.check(harness.read("programme", "h0002") == before, "command page: the second line was not applied")
+
+
+def check_list_rows(driver, harness, base, fail):
+    """A restriction entry of a later row, chosen on the page, posted and read back."""
+    path = "hoshu/11kiseikyohi_01m.html"
+    driver.get(base + path)
+    wait_page(driver)
+    row = driver.find_element(By.ID, "vq-row-1")
+    row.clear()
+    row.send_keys("3")
+    driver.execute_script("window.vqOld = 1;")
+    row.find_element(By.XPATH, "following-sibling::button").click()
+    wait_page(driver)
+    names = [n for n, _ in shown(driver)]
+    fail.check(names[:1] == ["m018_0200"] and len(names) == 100, "%s: row 3 shows %r" % (path, names[:2]))
+    field = driver.find_element(By.ID, "f-m018_0250")
+    field.clear()
+    field.send_keys("0312345678")
+    post(driver)
+    got = harness.read("list", "m018_0250")
+    fail.check(got == "0312345678", "%s: entry 250 holds %r" % (path, got))
+    now = dict(shown(driver))
+    fail.check(now.get("m018_0250") == "0312345678", "%s: entry 250 shows %r" % (path, now.get("m018_0250")))
+
+
+def check_refusals(driver, base, fail):
+    # A text that Shift_JIS cannot hold never leaves the page.
+    driver.get(base + "hoshu/22web_03m.html")
+    wait_page(driver)
+    ok = driver.execute_script("return [vq.sjis('abc\u30a2\u6f22'), vq.sjis('\U0001F600'), vq.sjis('\u00e9')]")
+    fail.check(ok == [True, False, False], "the Shift_JIS check reads %r" % ok)
+    digests = driver.execute_script("return [vq.md5(''), vq.md5('abc'), vq.md5('a'.repeat(100))]")
+    fail.check(digests == ["d41d8cd98f00b204e9800998ecf8427e", "900150983cd24fb0d6963f7d28e17f72",
+                           "36a92cc94a9e0fa21f625f8bfb007adf"], "the digests read %r" % digests)
+
+
+def main():
+    program, root = sys.argv[1], sys.argv[2]
+    fail = Failures()
+    driver = new_driver()
+    try:
+        for size, folder in FOLDERS.items():
+            harness = Harness(program, size, os.path.join(root, "data", "HTMLFiles", folder))
+            try:
+                base = harness.address
+                entries = load_list(os.path.join(root, "tests", "webpages", "browser",
+                                                 "pages_%s.txt" % folder[-1]))
+                for kind, path, fields in entries:
+                    try:
+                        if kind == "page":
+                            check_page(driver, harness, base, path, fields, fail)
+                        else:
+                            driver.get(base + path)
+                            wait_page(driver)
+                            errors = page_errors(driver)
+                            fail.check(not errors, "%s: script errors %s" % (path, errors))
+                    except TimeoutException:
+                        fail.check(False, "%s %s: the page did not settle" % (folder, path))
+                check_commands(driver, harness, base, fail)
+                check_list_rows(driver, harness, base, fail)
+                if size == 0:
+                    check_refusals(driver, base, fail)
+                print("%s: %d pages" % (folder, len(entries)), flush=True)
+            finally:
+                harness.close()
+    finally:
+        driver.quit()
+    if fail.items:
+        print("%d failures" % len(fail.items))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
