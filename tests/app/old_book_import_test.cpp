@@ -70,4 +70,36 @@ TEST_F(OldBookImportTest, TheButtonsImportAndARefusedFileChangesNothing) {
     EXPECT_EQ(tel(17), "0455551234");
 }
 
+TEST_F(OldBookImportTest, AKod2FileIsReadAsAPhoneBookSettingFile) {
+    // A phone book saved as a setting file stands in for a .kod2 file.
+    T_PHONEBOOK_APL r{};
+    std::strcpy(r.tel_no1, "0661112222");
+    sys_tel_set_ko(5, &r);
+    SetFileType = 1;
+    ui.choose_file(work_.path() / "book.qvd2");
+    {
+        CFileSelectDlg engine;
+        engine.WriteFile();
+    }
+    ASSERT_TRUE(ui.message_boxes().empty());
+    fs::rename(work_.path() / "book.qvd2", work_.path() / "book.KOD2");
+    sys_tel_set_ko(5, &r);
+    T_PHONEBOOK_APL extra{};
+    std::strcpy(extra.tel_no1, "0779");
+    sys_tel_set_ko(77, &extra);
+
+    import(FileSelectDlg2::IDC_BT_OLD_USE, work_.path() / "book.KOD2");
+    EXPECT_TRUE(ui.message_boxes().empty());
+    EXPECT_EQ(tel(5), "0661112222");
+    EXPECT_EQ(tel(42), "0312345678");
+    EXPECT_EQ(tel(77), "") << "the phone book was emptied first";
+
+    // A setting file without its data start is refused before anything is
+    // emptied.
+    ui.clear_record();
+    import(FileSelectDlg2::IDC_BT_OLD_NUMBER, write("bad.kod2", "<root>\r\n<USER>\r\n</USER>\r\n</root>\r\n"));
+    EXPECT_EQ(ui.message_boxes().size(), 1u);
+    EXPECT_EQ(tel(5), "0661112222");
+}
+
 }  // namespace
