@@ -284,6 +284,10 @@ int CFileSelectDlg::WriteHatsuDat(int nSetFileType) {
 
 void CFileSelectDlg::ReadFile() {
     const int kind = SetFileType;
+    LoadChosen([this, kind](const fs::path& in, const fs::path& scratch) { return LoadKind(kind, in, scratch); });
+}
+
+void CFileSelectDlg::LoadChosen(const std::function<Outcome(const fs::path&, const fs::path&)>& load) {
     const std::optional<fs::path> chosen = ChooseFile(false);
     if (!chosen) return;
     path01 = temp_path;
@@ -299,7 +303,7 @@ void CFileSelectDlg::ReadFile() {
     {
         // The browser server's workers keep off the image meanwhile.
         std::lock_guard image(theApp.m_csAppLock);
-        result = LoadKind(kind, *chosen, scratch.path());
+        result = load(*chosen, scratch.path());
     }
     if (result == Outcome::Failed) Notice(kLoadError, kError);
 }
@@ -412,39 +416,23 @@ CFileSelectDlg::Outcome CFileSelectDlg::LoadListKind(int kind, const fs::path& i
 
 void CFileSelectDlg::ReadFile_OldFile() {
     const int kind = SetFileType;
-    const std::optional<fs::path> chosen = ChooseFile(false);
-    if (!chosen) return;
-    path01 = temp_path;
-    pFilename0 = chosen->filename();
-    fw::WaitCursor wait;
-
-    ScratchFolder scratch(work_folder());
-    if (!scratch.ok()) {
-        Notice(kNoFile, kError);
-        return;
-    }
-    int result = old_book_bad_data;
-    {
-        std::lock_guard image(theApp.m_csAppLock);
-        switch (old_book_format(*chosen)) {
-        case OldBookFormat::Kod2: {
-            const Outcome o = ReadFile_kod2(*chosen, scratch.path());
-            if (o == Outcome::Reported) return;
-            result = o == Outcome::Done ? old_book_ok : old_book_bad_data;
-            break;
-        }
-        case OldBookFormat::Ezd8: result = ReadFile_ezd8(*chosen, kind); break;
-        case OldBookFormat::Ezd3: result = ReadFile_ezd3(*chosen, kind); break;
-        case OldBookFormat::Dat3: result = ReadFile_dat3(*chosen, kind); break;
-        case OldBookFormat::Obdat: result = ReadFile_obdat(*chosen); break;
-        case OldBookFormat::Uwdat: result = ReadFile_uwdat(*chosen); break;
+    LoadChosen([this, kind](const fs::path& in, const fs::path& scratch) {
+        int result = old_book_bad_data;
+        switch (old_book_format(in)) {
+        case OldBookFormat::Kod2: return ReadFile_kod2(in, scratch);
+        case OldBookFormat::Ezd8: result = ReadFile_ezd8(in, kind); break;
+        case OldBookFormat::Ezd3: result = ReadFile_ezd3(in, kind); break;
+        case OldBookFormat::Dat3: result = ReadFile_dat3(in, kind); break;
+        case OldBookFormat::Obdat: result = ReadFile_obdat(in); break;
+        case OldBookFormat::Uwdat: result = ReadFile_uwdat(in); break;
         case OldBookFormat::Unknown: break;
         }
-    }
-    if (result == old_book_no_file)
-        Notice(kNoFile, kError);
-    else if (result != old_book_ok)
-        Notice(kLoadError, kError);
+        if (result == old_book_no_file) {
+            Notice(kNoFile, kError);
+            return Outcome::Reported;
+        }
+        return result == old_book_ok ? Outcome::Done : Outcome::Failed;
+    });
 }
 
 CFileSelectDlg::Outcome CFileSelectDlg::ReadFile_kod2(const fs::path& in, const fs::path& scratch) {

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -56,6 +57,9 @@ private:
     enum class Outcome { Done, Failed, Reported };
 
     std::optional<std::filesystem::path> ChooseFile(bool save);
+    // Chooses the file to load and runs `load` on it (with a scratch folder,
+    // under the image lock); a failure is reported.
+    void LoadChosen(const std::function<Outcome(const std::filesystem::path&, const std::filesystem::path&)>& load);
     void RunButton(int kind, int button);
     Outcome SaveKind(int kind, const std::filesystem::path& out, const std::filesystem::path& scratch);
     Outcome LoadKind(int kind, const std::filesystem::path& in, const std::filesystem::path& scratch);

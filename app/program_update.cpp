@@ -167,6 +167,14 @@ int finish(fw::Dialog& mainDlg, int result) {
     return result;
 }
 
+void open_progress(CUpdateStsDlg& dlg, int mode) {
+    dlg.SetUDMode(mode, 0);
+    dlg.SetMaxVal(100);
+    dlg.Create();
+    dlg.ShowWindow(fw::SW_SHOW);
+    dlg.UpDatePrg(20);
+}
+
 void close_progress(CUpdateStsDlg& dlg, bool full) {
     if (!dlg.IsCreated()) return;
     if (full) dlg.UpDatePrg(100);
@@ -186,11 +194,7 @@ const char kDownloadFailed[] = "ダウンロードに失敗しました。";
 int GetLogfile(fw::Dialog& mainDlg, const PackageOpener& opener) {
     updateCancel = 0;
     CUpdateStsDlg check(&mainDlg);
-    check.SetUDMode(10, 0);
-    check.SetMaxVal(100);
-    check.Create();
-    check.ShowWindow(fw::SW_SHOW);
-    check.UpDatePrg(20);
+    open_progress(check, 10);
     mainDlg.EnableWindow(false);
     PumpYielding(40);
 
@@ -253,11 +257,7 @@ int GetLogfile(fw::Dialog& mainDlg, const PackageOpener& opener) {
         return finish(mainDlg, 1);
 
     CUpdateStsDlg download(&mainDlg);
-    download.SetUDMode(11, 0);
-    download.SetMaxVal(100);
-    download.Create();
-    download.ShowWindow(fw::SW_SHOW);
-    download.UpDatePrg(20);
+    open_progress(download, 11);
 
     // The package is fetched under a temporary name and gets its own only
     // once it verifies.

@@ -112,9 +112,9 @@ int parse_element_form(std::string_view text, bool ezd8, std::vector<OldBookEntr
         const std::string_view bare = strip_cr(line);
         if (bare == close || bare == "</root>") break;
         if (line.find('\r') != std::string_view::npos) {
-            for (std::string_view piece : split(line, '\r')) {
-                if (piece.empty()) continue;  // empty pieces are not records
-                if (!element_record(piece, ezd8, entries)) return old_book_bad_data;
+            for (std::string_view rec_text : split(line, '\r')) {
+                if (rec_text.empty()) continue;  // nothing between two CRs is no record
+                if (!element_record(rec_text, ezd8, entries)) return old_book_bad_data;
             }
         } else if (std::count(line.begin(), line.end(), ',') > 6) {
             if (!element_record(line, ezd8, entries)) return old_book_bad_data;
