@@ -28,12 +28,7 @@ bool CComStsDlg::Create() { return Dialog::Create(GetParent()); }
 
 bool CComStsDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    if (const ModeText* t = mode_text(m_nMode)) {
-        SetDlgItemText(IDC_EDT_MSG, fw::sjis(t->message));
-        if (t->title) SetWindowText(fw::sjis(t->title));
-    } else {
-        SetDlgItemText(IDC_EDT_MSG, "");
-    }
+    ShowModeText(IDC_EDT_MSG, m_nMode);
     InitBar();
     if (m_nMode == 10 || m_nMode == 11) {
         Item(IDC_EDT_PERCENT).ShowWindow(fw::SW_HIDE);

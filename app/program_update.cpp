@@ -48,10 +48,7 @@ bool CUpdateStsDlg::Create() { return Dialog::Create(GetParent()); }
 
 bool CUpdateStsDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    if (const ModeText* t = mode_text(m_nMode)) {
-        SetDlgItemText(IDC_EDT_MSG, fw::sjis(t->message));
-        if (t->title) SetWindowText(fw::sjis(t->title));
-    }
+    ShowModeText(IDC_EDT_MSG, m_nMode);
     InitBar();
     return false;
 }

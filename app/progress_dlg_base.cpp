@@ -4,11 +4,16 @@
 
 #include "app/progress_percent.h"
 #include "framework/progress_messages.h"
+#include "framework/text.h"
 
 CProgressDlgBase::CProgressDlgBase(const fw::DialogTemplate& tmpl, fw::Dialog* parent, Traits traits)
     : Dialog(tmpl, parent), m_barId(traits.bar_id), m_traits(traits) {}
 
-const CProgressDlgBase::ModeText* CProgressDlgBase::mode_text(std::int32_t mode) {
+void CProgressDlgBase::ShowModeText(int message_id, std::int32_t mode) {
+    struct ModeText {
+        const char* message;
+        const char* title;  // nullptr: the title stays
+    };
     static const ModeText texts[] = {
         {"データ設定･ボタン設定の読込実行中です。", nullptr},
         {"データ設定･ボタン設定の書込実行中です。", nullptr},
@@ -22,8 +27,13 @@ const CProgressDlgBase::ModeText* CProgressDlgBase::mode_text(std::int32_t mode)
         {"更新情報確認中です。", "確認中"},
         {"更新するための実行ファイルをダウンロードしています。", "ダウンロード中"},
     };
-    if (mode < 1 || mode > 11) return nullptr;
-    return &texts[mode - 1];
+    if (mode < 1 || mode > 11) {
+        SetDlgItemText(message_id, "");
+        return;
+    }
+    const ModeText& t = texts[mode - 1];
+    SetDlgItemText(message_id, fw::sjis(t.message));
+    if (t.title != nullptr) SetWindowText(fw::sjis(t.title));
 }
 
 void CProgressDlgBase::InitBar() {

@@ -48,13 +48,9 @@ protected:
     // focus on the bar.
     void InitBar();
 
-    // The text of a transfer mode 1..11 and the title it brings (nullptr:
-    // the title stays); nullptr for other modes.
-    struct ModeText {
-        const char* message;
-        const char* title;
-    };
-    static const ModeText* mode_text(std::int32_t mode);
+    // Shows the text of a transfer mode 1..11 in the control `message_id`
+    // (empty for other modes) and, for 9 to 11, the mode's title.
+    void ShowModeText(int message_id, std::int32_t mode);
 
 private:
     int m_barId;

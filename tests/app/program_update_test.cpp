@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "datastore/process_globals.h"
+#include "framework/progress_messages.h"
 #include "framework/text.h"
 #include "tests/framework/headless_fixture.h"
 #include "tests/support/config_fixture.h"
@@ -209,6 +210,45 @@ TEST_F(ProgramUpdateTest, NoServerOrAFailedListingGivesTheAccessMessage) {
     const std::string access = fw::sjis("サーバーにアクセスできません。接続を確認してください。");
     EXPECT_EQ(boxes(), (std::vector<std::string>{access, access}));
     EXPECT_TRUE(leftovers().empty());
+}
+
+class UpdateStsDlgTest : public HeadlessTest {};
+
+TEST_F(UpdateStsDlgTest, CancelOnlyRaisesTheFlagAndTheModesSetTextAndCaption) {
+    struct Case {
+        int mode;
+        const char* text;
+        const char* caption;
+    };
+    for (const Case& c : {Case{3, "電話帳関連データの読込実行中です。", "確認中"},
+                          Case{9, "ログの取得中です。", "主装置ログ取得中"},
+                          Case{11, "更新するための実行ファイルをダウンロードしています。", "ダウンロード中"}}) {
+        CUpdateStsDlg d;
+        d.SetUDMode(c.mode, 1);
+        ASSERT_TRUE(d.Create());
+        EXPECT_EQ(d.GetDlgItemText(CUpdateStsDlg::IDC_EDT_MSG), fw::sjis(c.text));
+        EXPECT_EQ(d.GetWindowText(), fw::sjis(c.caption));
+        d.DestroyWindow();
+    }
+    updateCancel = 0;
+    CUpdateStsDlg dlg;
+    dlg.SetUDMode(10, 0);
+    dlg.SetMaxVal(50);
+    ASSERT_TRUE(dlg.Create());
+    dlg.ShowWindow(fw::SW_SHOW);
+    auto hand = ui.user(dlg);
+    EXPECT_TRUE(hand.key(fw::Key::Escape));
+    EXPECT_TRUE(hand.key(fw::Key::Enter));
+    EXPECT_EQ(updateCancel, 0);
+    EXPECT_TRUE(hand.press(fw::IDCANCEL));
+    EXPECT_EQ(updateCancel, 1);
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "the window stays";
+    dlg.SendMessage(fw::WM_PRG_POS, 80);
+    EXPECT_EQ(dlg.m_ctrlProgress().GetPos(), 50) << "clamped to the maximum";
+    dlg.SendMessage(fw::WM_PRG_END, 10);
+    dlg.SendMessage(fw::WM_PRG_STEP, 5);
+    EXPECT_EQ(dlg.m_ctrlProgress().GetPos(), 50) << "no steps in this window";
+    updateCancel = 0;
 }
 
 TEST(GetExeNameTest, TakesTheHighestBuildNearTheFirstPackageNameOfEachLine) {
