@@ -120,6 +120,21 @@ TEST_F(HttpSyncRequestTest, BasicIsSentOnlyOverHttps) {
     EXPECT_EQ(tls.seen().back().scheme, "Basic");
 }
 
+TEST_F(HttpSyncRequestTest, RedirectsAreFollowedButNeverFromHttpsToHttp) {
+    HttpTestServer plain;
+    plain.serve("/target", "moved");
+    plain.redirect("/old", plain.base_url() + "/target");
+    EXPECT_FALSE(fetch(plain, "/old"));
+    EXPECT_EQ(out(), "moved");
+
+    HttpTestServer tls(true);
+    session.extra_ca_file = tls.ca_file();
+    tls.redirect("/down", plain.base_url() + "/target");
+    fs::remove(dir / "out");
+    EXPECT_TRUE(fetch(tls, "/down"));
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
 TEST_F(HttpSyncRequestTest, ACancelEndsAStalledTransferLikeACompleteOne) {
     HttpTestServer server;
     server.stall("/slow");

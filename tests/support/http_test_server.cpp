@@ -66,16 +66,16 @@ KeyPtr make_key() {
     return KeyPtr(EVP_EC_gen("P-256"), EVP_PKEY_free);
 }
 
-void add_ext(X509* cert, X509* issuer, int nid, const char* value) {
+void add_ext(X509* cert, X509* authority, int nid, const char* value) {
     X509V3_CTX ctx;
-    X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+    X509V3_set_ctx(&ctx, authority, cert, nullptr, nullptr, 0);
     X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
     if (ext == nullptr) throw std::runtime_error("certificate extension");
     X509_add_ext(cert, ext, -1);
     X509_EXTENSION_free(ext);
 }
 
-CertPtr make_cert(EVP_PKEY* key, const char* cn, X509* issuer, EVP_PKEY* issuer_key, bool ca, long serial) {
+CertPtr make_cert(EVP_PKEY* key, const char* cn, X509* authority, EVP_PKEY* authority_key, bool ca, long serial) {
     CertPtr cert(X509_new(), X509_free);
     X509_set_version(cert.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
@@ -84,7 +84,7 @@ CertPtr make_cert(EVP_PKEY* key, const char* cn, X509* issuer, EVP_PKEY* issuer_
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
-    X509* signer = issuer != nullptr ? issuer : cert.get();
+    X509* signer = authority != nullptr ? authority : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
     if (ca) {
         add_ext(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE");
@@ -95,7 +95,7 @@ CertPtr make_cert(EVP_PKEY* key, const char* cn, X509* issuer, EVP_PKEY* issuer_
         add_ext(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
         add_ext(cert.get(), signer, NID_ext_key_usage, "serverAuth");
     }
-    X509_sign(cert.get(), issuer_key, EVP_sha256());
+    X509_sign(cert.get(), authority_key, EVP_sha256());
     return cert;
 }
 
@@ -128,6 +128,7 @@ struct HttpTestServer::Impl {
     mutable std::mutex mutex;
     std::map<std::string, std::string> bodies;
     std::map<std::string, int> special;  // 1 close early, 2 stall
+    std::map<std::string, std::string> redirects;
     Auth auth = Auth::None;
     std::string user, password;
     std::vector<Seen> seen;
@@ -176,6 +177,10 @@ struct HttpTestServer::Impl {
             return;
         }
         std::lock_guard lock(mutex);
+        if (auto r = redirects.find(req.path); r != redirects.end()) {
+            res.set_redirect(r->second);
+            return;
+        }
         auto sp = special.find(req.path);
         if (sp != special.end()) {
             const int kind = sp->second;
@@ -251,6 +256,11 @@ void HttpTestServer::close_early(const std::string& path) {
 void HttpTestServer::stall(const std::string& path) {
     std::lock_guard lock(impl_->mutex);
     impl_->special[path] = 2;
+}
+
+void HttpTestServer::redirect(const std::string& path, const std::string& url) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->redirects[path] = url;
 }
 
 void HttpTestServer::require(Auth auth, const std::string& user, const std::string& password) {

@@ -41,6 +41,8 @@ public:
     void close_early(const std::string& path);
     // Sends a few bytes at `path`, then nothing until the server stops.
     void stall(const std::string& path);
+    // Answers `path` with a redirect to `url`.
+    void redirect(const std::string& path, const std::string& url);
     // Every path asks for this login.
     void require(Auth auth, const std::string& user, const std::string& password);
 
