@@ -12,9 +12,11 @@
 #include "app/ra_zorivar_app.h"
 #include "datastore/data_files.h"
 #include "datastore/number_lists.h"
+#include "datastore/pbook_store.h"
 #include "datastore/process_globals.h"
 #include "files/data_convert.h"
 #include "files/list_text.h"
+#include "files/old_phone_book.h"
 #include "files/setting_files.h"
 #include "files/xml_access.h"
 #include "framework/cursor.h"
@@ -42,6 +44,20 @@ constexpr std::string_view kLoadError = "\nファイルデータ取得エラー�
 constexpr std::string_view kError = "エラー";
 
 std::optional<std::tm> fixed_clock;
+
+// The file-dialog filter of an older product's phone book: all six forms for
+// kind 9, the three element forms for kind 10.
+std::string old_book_filter(int kind) {
+    static const char* const all[] = {"kod2", "ezd8", "ezd3", "dat3", "obdat", "uwdat"};
+    std::string f = " ";
+    for (const char* ext : all) {
+        if (kind == 10 && (std::string_view(ext) == "kod2" || std::string_view(ext) == "obdat" ||
+                           std::string_view(ext) == "uwdat"))
+            continue;
+        f += std::string(ext) + fw::sjis("ﾌｧｲﾙ") + "(*." + ext + ")|*." + ext + "|";
+    }
+    return f;
+}
 
 const std::tm* clock_now() { return fixed_clock ? &*fixed_clock : nullptr; }
 
@@ -144,8 +160,13 @@ std::optional<fs::path> CFileSelectDlg::ChooseFile(bool save) {
     fw::FileDialogRequest req;
     req.save = save;
     req.title = fw::sjis(save ? "ファイルの保存" : "ファイルの選択");
-    req.filter = setting_file_filter(SetFileType);
-    req.default_ext = std::string(setting_file_ext(SetFileType));
+    if (SetFileType == 9 || SetFileType == 10) {
+        req.filter = old_book_filter(SetFileType);
+        req.default_ext = "ezd8";
+    } else {
+        req.filter = setting_file_filter(SetFileType);
+        req.default_ext = std::string(setting_file_ext(SetFileType));
+    }
     req.overwrite_prompt = true;
     std::optional<fs::path> chosen = fw::ChooseFile(Owner(), req);
     if (!chosen) return std::nullopt;
@@ -263,6 +284,10 @@ int CFileSelectDlg::WriteHatsuDat(int nSetFileType) {
 
 void CFileSelectDlg::ReadFile() {
     const int kind = SetFileType;
+    LoadChosen([this, kind](const fs::path& in, const fs::path& scratch) { return LoadKind(kind, in, scratch); });
+}
+
+void CFileSelectDlg::LoadChosen(const std::function<Outcome(const fs::path&, const fs::path&)>& load) {
     const std::optional<fs::path> chosen = ChooseFile(false);
     if (!chosen) return;
     path01 = temp_path;
@@ -278,7 +303,7 @@ void CFileSelectDlg::ReadFile() {
     {
         // The browser server's workers keep off the image meanwhile.
         std::lock_guard image(theApp.m_csAppLock);
-        result = LoadKind(kind, *chosen, scratch.path());
+        result = load(*chosen, scratch.path());
     }
     if (result == Outcome::Failed) Notice(kLoadError, kError);
 }
@@ -324,7 +349,8 @@ std::optional<CFileSelectDlg::Outcome> CFileSelectDlg::ReadHead(const fs::path& 
     return std::nullopt;
 }
 
-CFileSelectDlg::Outcome CFileSelectDlg::LoadPhoneBookKind(int kind, const fs::path& in, const fs::path& scratch) {
+CFileSelectDlg::Outcome CFileSelectDlg::LoadPhoneBookKind(int kind, const fs::path& in, const fs::path& scratch,
+                                                          bool clear_first) {
     if (setting_file_is_csv(in)) {
         corp_length = 40;
         path01 = in.parent_path();
@@ -349,6 +375,7 @@ CFileSelectDlg::Outcome CFileSelectDlg::LoadPhoneBookKind(int kind, const fs::pa
         path01 = scratch;
         pFilename0 = name;
     }
+    if (clear_first) ClearTelData();
     int result = 0;
     if (kind == 1 && !setting_file_is_csv(in)) {
         FlagOn phone_book(g_ULTelData);
@@ -385,6 +412,34 @@ CFileSelectDlg::Outcome CFileSelectDlg::LoadListKind(int kind, const fs::path& i
     }
     m_strFilePath = intermediate;
     return ReadHatsuDat(0, kind) == 1 ? Outcome::Done : Outcome::Failed;
+}
+
+void CFileSelectDlg::ReadFile_OldFile() {
+    const int kind = SetFileType;
+    LoadChosen([this, kind](const fs::path& in, const fs::path& scratch) {
+        int result = old_book_bad_data;
+        switch (old_book_format(in)) {
+        case OldBookFormat::Kod2: return ReadFile_kod2(in, scratch);
+        case OldBookFormat::Ezd8: result = ReadFile_ezd8(in, kind); break;
+        case OldBookFormat::Ezd3: result = ReadFile_ezd3(in, kind); break;
+        case OldBookFormat::Dat3: result = ReadFile_dat3(in, kind); break;
+        case OldBookFormat::Obdat: result = ReadFile_obdat(in); break;
+        case OldBookFormat::Uwdat: result = ReadFile_uwdat(in); break;
+        case OldBookFormat::Unknown: break;
+        }
+        if (result == old_book_no_file) {
+            Notice(kNoFile, kError);
+            return Outcome::Reported;
+        }
+        return result == old_book_ok ? Outcome::Done : Outcome::Failed;
+    });
+}
+
+CFileSelectDlg::Outcome CFileSelectDlg::ReadFile_kod2(const fs::path& in, const fs::path& scratch) {
+    // A setting file of the phone book; the kind does not change the
+    // treatment.
+    user_information_fill(0);
+    return LoadPhoneBookKind(1, in, scratch, true);
 }
 
 int CFileSelectDlg::ReadHatsuDat(int /*FileType*/, int nSetFileType) {
@@ -424,11 +479,10 @@ std::vector<fw::ControlTemplate> chooser_controls(bool load) {
     std::vector<ControlTemplate> c;
     for (int i = 0; i < phone_book_buttons; ++i) c.push_back(PushButton(chooser_buttons[i].id, sjis(chooser_buttons[i].text)));
     if (load) {
-        // The import of older products' phone books comes later.
-        c.push_back(PushButton(chooser_buttons[6].id, sjis(chooser_buttons[6].text)).with(WS_DISABLED));
+        c.push_back(PushButton(chooser_buttons[6].id, sjis(chooser_buttons[6].text)));
         c.push_back(Label(sjis("元のファイルの短縮番号を優先して読み込みます。\n用途は読み込み先の用途に変更されます。\n"
                                "対象ファイル：kod2, ezd8, ezd3, dat3, obdat, uwdat")));
-        c.push_back(PushButton(chooser_buttons[7].id, sjis(chooser_buttons[7].text)).with(WS_DISABLED));
+        c.push_back(PushButton(chooser_buttons[7].id, sjis(chooser_buttons[7].text)));
         c.push_back(Label(sjis("元のファイルの用途を優先して読み込みます。\n短縮番号は用途ごとに再割り当てされます。")));
     }
     c.push_back(PushButton(IDCANCEL, sjis("キャンセル")));
@@ -449,7 +503,12 @@ const fw::DialogTemplate& FileSelectDlg2::Template() {
 
 FileSelectDlg1::FileSelectDlg1(fw::Dialog* parent) : FileSelectDlg1(Template(), parent, 3) {}
 
-FileSelectDlg2::FileSelectDlg2(fw::Dialog* parent) : FileSelectDlg1(Template(), parent, 2) {}
+FileSelectDlg2::FileSelectDlg2(fw::Dialog* parent) : FileSelectDlg1(Template(), parent, 2) {
+    for (int i = phone_book_buttons; i < phone_book_buttons + 2; ++i) {
+        const ChooserButton& b = chooser_buttons[i];
+        message_map().clicked(b.id, [this, b] { RunButton(b.kind, b.id); });
+    }
+}
 
 FileSelectDlg1::FileSelectDlg1(const fw::DialogTemplate& tmpl, fw::Dialog* parent, int direction)
     : Dialog(tmpl, parent), direction_(direction) {
@@ -474,6 +533,8 @@ void FileSelectDlg1::RunButton(int kind, int button) {
         CFileSelectDlg engine(this);
         if (direction_ == 3)
             engine.WriteFile();
+        else if (kind == 9 || kind == 10)
+            engine.ReadFile_OldFile();
         else
             engine.ReadFile();
     }

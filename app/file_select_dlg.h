@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,6 +35,10 @@ public:
     // Save or load the kind in SetFileType; failures are shown.
     void WriteFile();
     void ReadFile();
+    // Imports an older product's phone book (SetFileType 9: numbers first,
+    // 10: uses first) from a chosen file; a refused file leaves the phone
+    // book as it was and is reported.
+    void ReadFile_OldFile();
     // Reads only the user block of a file: sets corp_length and the user
     // information. 1 when the file holds one, else 0.
     int ReadDataFile(const std::filesystem::path& path);
@@ -52,10 +57,16 @@ private:
     enum class Outcome { Done, Failed, Reported };
 
     std::optional<std::filesystem::path> ChooseFile(bool save);
+    // Chooses the file to load and runs `load` on it (with a scratch folder,
+    // under the image lock); a failure is reported.
+    void LoadChosen(const std::function<Outcome(const std::filesystem::path&, const std::filesystem::path&)>& load);
     void RunButton(int kind, int button);
     Outcome SaveKind(int kind, const std::filesystem::path& out, const std::filesystem::path& scratch);
     Outcome LoadKind(int kind, const std::filesystem::path& in, const std::filesystem::path& scratch);
-    Outcome LoadPhoneBookKind(int kind, const std::filesystem::path& in, const std::filesystem::path& scratch);
+    // clear_first: the phone book is emptied once the file has converted.
+    Outcome LoadPhoneBookKind(int kind, const std::filesystem::path& in, const std::filesystem::path& scratch,
+                              bool clear_first = false);
+    Outcome ReadFile_kod2(const std::filesystem::path& in, const std::filesystem::path& scratch);
     Outcome LoadListKind(int kind, const std::filesystem::path& in, const std::filesystem::path& scratch);
     // Reads the head of a loaded file; an outcome when the load ends there.
     std::optional<Outcome> ReadHead(const std::filesystem::path& in, int kind, SettingFileHead& head) const;
@@ -93,7 +104,7 @@ private:
 };
 
 // The load chooser: the same kinds and the older products' phone books (9
-// and 10), whose import is not available yet: their buttons stay disabled.
+// and 10).
 class FileSelectDlg2 : public FileSelectDlg1 {
 public:
     enum { IDD = 396 };

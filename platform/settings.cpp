@@ -37,6 +37,13 @@ constexpr Default kDefaults[] = {
     {settings_key::kQr, settings_key::kHostSuffixS, ""},
     {settings_key::kQr, settings_key::kHostSuffixLA, ""},
     {settings_key::kQr, settings_key::kHostSuffixLB, ""},
+    {settings_key::kLog, settings_key::kCaFile, ""},
+    {settings_key::kUpdate, settings_key::kListingUrl, ""},
+    {settings_key::kUpdate, settings_key::kNormalUser, "Qvuser"},
+    {settings_key::kUpdate, settings_key::kNormalPassword, ""},
+    {settings_key::kUpdate, settings_key::kTestUser, "Qvtest"},
+    {settings_key::kUpdate, settings_key::kTestPassword, ""},
+    {settings_key::kUpdate, settings_key::kPublicKey, ""},
 };
 
 // Settings files are small; a larger file is not read at all.

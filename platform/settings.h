@@ -58,4 +58,19 @@ inline constexpr std::string_view kQr = "qr";
 inline constexpr std::string_view kHostSuffixS = "host_suffix_s";
 inline constexpr std::string_view kHostSuffixLA = "host_suffix_l_prka";
 inline constexpr std::string_view kHostSuffixLB = "host_suffix_l_prkb";
+inline constexpr std::string_view kLog = "log";
+// A PEM certificate (authority) trusted for the main units' HTTPS log
+// service besides the system's store; empty for none.
+inline constexpr std::string_view kCaFile = "ca_file";
+inline constexpr std::string_view kUpdate = "update";
+// The folder listing of the update server; empty: no server.
+inline constexpr std::string_view kListingUrl = "listing_url";
+// The update accounts.
+inline constexpr std::string_view kNormalUser = "normal_user";
+inline constexpr std::string_view kNormalPassword = "normal_password";
+inline constexpr std::string_view kTestUser = "test_user";
+inline constexpr std::string_view kTestPassword = "test_password";
+// The Ed25519 public key (64 hexadecimal digits) that update packages must
+// be signed with; empty: every package is refused.
+inline constexpr std::string_view kPublicKey = "public_key";
 }  // namespace settings_key

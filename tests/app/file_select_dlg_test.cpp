@@ -115,7 +115,7 @@ TEST_F(FileSelectDlgTest, ChoosersRunTheirKindOnlyInTheirDirection) {
     EXPECT_EQ(file_dialogs()[0].kind, fw::Shown::Kind::SaveFile);
     EXPECT_EQ(fw::shown_text(file_dialogs()[0].file.filter), " qvdaﾌｧｲﾙ(*.qvda)|*.qvda|csvﾌｧｲﾙ(*.csv)|*.csv|");
 
-    // Load chooser: the older phone books stay disabled; in another
+    // Load chooser: every button is enabled again afterwards; in another
     // direction a button runs nothing.
     ui.clear_record();
     ReadWrite = 2;
@@ -129,7 +129,7 @@ TEST_F(FileSelectDlgTest, ChoosersRunTheirKindOnlyInTheirDirection) {
     EXPECT_EQ(load.DoModal(), fw::IDCANCEL);
     EXPECT_EQ(SetFileType, 5);
     // Six kinds, the two older phone books, キャンセル, the close box.
-    EXPECT_EQ(after, (std::vector<bool>{true, true, true, true, true, true, false, false, true, true}));
+    EXPECT_EQ(after, std::vector<bool>(10, true));
     EXPECT_EQ(during, std::vector<bool>(10, false));
     ASSERT_EQ(file_dialogs().size(), 1u);
     EXPECT_EQ(file_dialogs()[0].kind, fw::Shown::Kind::OpenFile);
