@@ -6,6 +6,7 @@
 
 #include "app/desktop_open.h"
 #include "app/ip_addr_inp_dlg.h"
+#include "app/program_update.h"
 #include "app/ra_zorivar_app.h"
 #include "app/ra_zorivar_dlg.h"
 #include "datastore/data_files.h"
@@ -46,7 +47,7 @@ const fw::DialogTemplate& CMainDlg::Template() {
             PushButton(IDC_BT_ONLINE, sjis("主装置設定")).chars(16),
             PushButton(IDC_BT_OFFLINE, sjis("ファイル作成")).chars(16).beside(),
             PushButton(IDC_BT_MANUAL, sjis("説明書を見る")).chars(16),
-            PushButton(IDC_BT_UPDATE, sjis("アップデート")).chars(16).beside().with(WS_DISABLED),
+            PushButton(IDC_BT_UPDATE, sjis("アップデート")).chars(16).beside(),
             Static(IDC_STC_VERSION, "").chars(30),
             Static(IDC_STC_UNIT_VERSIONS, "").chars(30),
             PushButton(IDC_BT_END, sjis("終了")).chars(16),
@@ -60,10 +61,13 @@ CMainDlg::CMainDlg(fw::Dialog* parent) : Dialog(Template(), parent) {
         .clicked(IDC_BT_ONLINE, this, &CMainDlg::OnBtOnline)
         .clicked(IDC_BT_OFFLINE, this, &CMainDlg::OnBtOffline)
         .clicked(IDC_BT_MANUAL, this, &CMainDlg::OnBnClickedBtManual)
+        .clicked(IDC_BT_UPDATE, this, &CMainDlg::OnBtUpdate)
         .clicked(IDC_BT_END, this, &CMainDlg::OnEnd)
         .clicked(IDC_RDO_EDGE, this, &CMainDlg::OnBnClickedRdoEdge)
         .clicked(IDC_RDO_IE, this, &CMainDlg::OnBnClickedRdoIe);
 }
+
+void CMainDlg::OnBtUpdate() { GetLogfile(*this); }
 
 void CMainDlg::SetManualOpener(std::function<int(const std::filesystem::path&)> open) {
     g_manual_opener = std::move(open);

@@ -38,6 +38,8 @@ public:
     void OnBtOnline();
     void OnBtOffline();
     void OnBnClickedBtManual();
+    // The update check (button 1137).
+    void OnBtUpdate();
     void OnEnd();
     void OnClose() override;
     bool PreTranslateKey(fw::Key key) override;

@@ -8,7 +8,10 @@
 #include "app/com_sts_dlg.h"
 #include "app/denwa_dlg.h"
 #include "app/dl_file_make_dlg.h"
+#include "app/file_save_dlg.h"
+#include "app/log_download.h"
 #include "app/menu_dlg.h"
+#include "app/port_no_inp_dlg.h"
 #include "app/ra_zorivar_app.h"
 #include "app/tantou_set_dlg.h"
 #include "datastore/data_files.h"
@@ -152,6 +155,7 @@ CRaZorivarDlg::CRaZorivarDlg(fw::Dialog* parent) : Dialog(Template(), parent) {
         .clicked(IDC_BT_TANTOU, this, &CRaZorivarDlg::OnBtTantou)
         .clicked(IDC_BT_VERUP, this, &CRaZorivarDlg::OnBtVerup)
         .clicked(IDC_BT_MAKEQR, this, &CRaZorivarDlg::OnBtMakeQR)
+        .clicked(IDC_BT_DATASET, this, &CRaZorivarDlg::OnBtDataset)
         .clicked(IDC_BT_SETDATA, this, &CRaZorivarDlg::OnBnClickedBtSetData)
         .clicked(IDC_BT_SETTEL, this, &CRaZorivarDlg::OnBnClickedBtSetTel)
         .clicked(IDC_BT_SETKISEI, this, &CRaZorivarDlg::OnBnClickedBtSetKisei)
@@ -477,6 +481,25 @@ void CRaZorivarDlg::OnBtMakeQR() {
     CMakeQRDlg dlg(this);
     dlg.DoModal();
     ShowWindow(fw::SW_SHOWNORMAL);
+}
+
+void CRaZorivarDlg::OnBtDataset() {
+    if (!theApp.m_pFileTransfer) return;
+    CTCPFileTransfer& transfer = *theApp.m_pFileTransfer;
+    LogDownloadSteps steps;
+    steps.ask_port = [&] {
+        CPortNoInpDlg dlg(transfer, this);
+        return dlg.DoModal() == fw::IDOK;
+    };
+    steps.choose_folder = [&] {
+        FileSaveDlg dlg(this);
+        return dlg.DoModal() == fw::IDOK;
+    };
+    steps.ask_start = [&] { return CheckMessageBox(1) == 1; };
+    steps.tell_done = [&] { CheckMessageBox(2); };
+    steps.enable_buttons = [&](bool on) { SetBtnEnable(on ? 1 : 0); };
+    RunLogDownload(this, transfer, steps);
+    GotoDlgCtrl(IDC_BT_DATASET);
 }
 
 void CRaZorivarDlg::Debug() {}

@@ -87,6 +87,8 @@ public:
     void OnBtTantou();
     void OnBtVerup();
     void OnBtMakeQR();
+    // The log download (button 1077).
+    void OnBtDataset();
     void OnBnClickedBtSetData();
     void OnBnClickedBtSetTel();
     void OnBnClickedBtSetKisei();

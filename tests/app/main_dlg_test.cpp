@@ -16,6 +16,7 @@
 
 #include "app/com_sts_dlg.h"
 #include "app/desktop_open.h"
+#include "app/file_save_dlg.h"
 #include "app/ip_addr_inp_dlg.h"
 #include "app/menu_dlg.h"
 #include "app/ra_zorivar_app.h"
@@ -163,7 +164,7 @@ TEST_F(MainDlgTest, InitialisationSelectsTheSmallModelAndShowsTheVersions) {
               EXPECT_EQ(fw::shown_text(d.GetDlgItemText(CMainDlg::IDC_STC_UNIT_VERSIONS)),
                         "対応主装置版数：｢1-X｣～｢3-X｣");
               EXPECT_FALSE(d.Item(CMainDlg::IDC_RDO_EDGE).IsWindowVisible());
-              EXPECT_FALSE(d.Item(CMainDlg::IDC_BT_UPDATE).IsWindowEnabled());
+              EXPECT_TRUE(d.Item(CMainDlg::IDC_BT_UPDATE).IsWindowEnabled());
           },
           CMainDlg::IDD)
         .press(CMainDlg::IDC_BT_END, CMainDlg::IDD)
@@ -415,6 +416,34 @@ TEST_F(InstallerMenuTest, AListTextThatCannotBeWrittenStopsTheWrite) {
     ASSERT_EQ(boxes.size(), 2u) << "the question and the one message; no connection";
     EXPECT_EQ(fw::shown_text(boxes[1].text), "\nファイルデータ保存エラー発生\n");
     EXPECT_TRUE(menu.IsWindowEnabled());
+}
+
+// The log button runs the download's course: for a unit addressed by its
+// IPv4 address the save location comes first, and its Cancel ends it.
+TEST_F(InstallerMenuTest, LogButtonStartsTheDownloadCourse) {
+    theApp.m_pFileTransfer = std::make_unique<CTCPFileTransfer>();
+    theApp.m_pFileTransfer->SetConnectInfo("127.0.0.1", 1);
+    menu.SetBtnEnable(1);
+    ui.press(fw::IDCANCEL, FileSaveDlg::IDD);
+    ASSERT_TRUE(ui.user(menu).press(CRaZorivarDlg::IDC_BT_DATASET));
+    const auto shown = ui.dialogs_shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].dialog, FileSaveDlg::IDD);
+    EXPECT_TRUE(ui.message_boxes().empty());
+    EXPECT_EQ(SetType, 5);
+    EXPECT_TRUE(menu.Item(CRaZorivarDlg::IDC_BT_DATASET).IsWindowEnabled());
+}
+
+// The update button of the main window runs the update check; without an
+// update server it says the server cannot be reached.
+TEST_F(MainDlgTest, UpdateButtonRunsTheUpdateCheck) {
+    ui.press(CMainDlg::IDC_BT_UPDATE, CMainDlg::IDD).answer(fw::IDOK);
+    ui.press(CMainDlg::IDC_BT_END, CMainDlg::IDD).answer(fw::IDYES);
+    CMainDlg dlg;
+    dlg.DoModal();
+    const auto boxes = ui.message_boxes();
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(fw::shown_text(boxes[0].text), "サーバーにアクセスできません。接続を確認してください。");
 }
 
 TEST_F(InstallerMenuTest, EntriesOfPrintQrAboutAndEnd) {
