@@ -1,13 +1,12 @@
 #include "app/program_update.h"
 
-#include <spawn.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "app/desktop_open.h"
+#include "app/log_download.h"
 #include "datastore/process_globals.h"
 #include "framework/message_box.h"
 #include "framework/messages.h"
@@ -16,9 +15,6 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/signature.h"
-#include "app/log_download.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -97,14 +93,7 @@ std::string GetExeName(const fs::path& path) {
     return "vornqv" + std::to_string(best) + ".deb";
 }
 
-bool OpenWithDesktop(const fs::path& package) {
-    std::string prog = "xdg-open";
-    std::string arg = package.string();
-    char* argv[] = {prog.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    return true;
-}
+bool OpenWithDesktop(const fs::path& package) { return desktop_open(package.string()) != kOpenerNotStarted; }
 
 namespace {
 
