@@ -19,6 +19,7 @@
 #include <QIcon>
 #endif
 
+#ifdef VQ_HAVE_QT
 namespace {
 
 // A display, or a Qt platform chosen explicitly that needs none (such as
@@ -35,6 +36,7 @@ bool display_available() {
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     switch (parse_command_line(argc, argv)) {

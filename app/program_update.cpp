@@ -95,10 +95,7 @@ std::string GetExeName(const fs::path& path) {
 
 bool OpenWithDesktop(const fs::path& package) { return desktop_open(package.string()) != kOpenerNotStarted; }
 
-namespace {
-
-// 1 = normal account, 2 = test account, from "acc.ini" of the config folder.
-int account_choice() {
+int update_account_choice() {
     std::ifstream in(config_folder() / "acc.ini", std::ios::binary);
     if (!in) return 1;
     std::string line;
@@ -126,6 +123,9 @@ int account_choice() {
     }
     return value == 2 ? 2 : 1;
 }
+
+namespace {
+
 
 // A fresh empty file named after `stem` in `folder`; empty on failure.
 fs::path unique_file(const fs::path& folder, const std::string& stem) {
@@ -202,7 +202,7 @@ int GetLogfile(fw::Dialog& mainDlg, const PackageOpener& opener) {
         return finish(mainDlg, 0);
     }
 
-    const bool test_account = account_choice() == 2;
+    const bool test_account = update_account_choice() == 2;
     const std::string user =
         setting(settings_key::kUpdate, test_account ? settings_key::kTestUser : settings_key::kNormalUser);
     const std::string pass =
