@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "app/desktop_open.h"
@@ -84,6 +85,9 @@ std::string GetExeName(const fs::path& path) {
             long value = 0;
             for (std::size_t i = d; i < window.size() && window[i] >= '0' && window[i] <= '9'; ++i)
                 value = value * 10 + (window[i] - '0');
+            // A number beyond any build names no package of ours (cut to an
+            // int it would name another build).
+            if (value > std::numeric_limits<int>::max()) continue;
             if (value > best) best = static_cast<int>(value);
         }
     }
@@ -118,7 +122,8 @@ int update_account_choice() {
         }
         const auto eq = line.find('=');
         if (!in_section || eq == std::string::npos || lower(trim(line.substr(0, eq))) != "acc") continue;
-        value = std::atoi(trim(line.substr(eq + 1)).c_str());
+        // strtol, not atoi: a number out of range is defined (and not 2).
+        value = std::strtol(trim(line.substr(eq + 1)).c_str(), nullptr, 10) == 2 ? 2 : 1;
         break;
     }
     return value == 2 ? 2 : 1;

@@ -63,7 +63,8 @@ struct State {
     fs::path config;
     std::vector<Area> areas;
     std::array<Snapshot, 3> factory;
-    std::uint8_t model = 0;
+    std::uint8_t model = 3;  // none restored yet
+    bool known_clean = false;  // the image was compared equal after the last input's parse
     fw::HeadlessBackend ui;
 
     State() {
@@ -99,27 +100,39 @@ struct State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
+    // Copies back only the arrays that differ (most inputs touch few), and
+    // moves the dump counter on only then, so that derived indexes are
+    // rebuilt only when the image changed.
     void restore(std::uint8_t m) {
+        // The target found the image unchanged after the last input.
+        const bool clean = m == model && known_clean;
+        known_clean = false;
+        if (clean) return;
+        const bool other_model = m != model;
         model = m;
         const Snapshot& s = factory[m];
         const std::uint8_t* from = s.bytes.data();
+        bool changed = other_model;
         for (const Area& a : areas) {
-            std::memcpy(a.at, from, a.size);
+            if (other_model || std::memcmp(a.at, from, a.size) != 0) {
+                std::memcpy(a.at, from, a.size);
+                changed = true;
+            }
             from += a.size;
         }
         grp_no_base = s.grp_base;
         grp_count = s.grp_cnt;
         use_cnt = s.my_books;
-        data_blocks_replaced();
+        if (changed) data_blocks_replaced();
     }
 
-    bool unchanged() const {
+    bool unchanged() {
         const std::uint8_t* from = factory[model].bytes.data();
         for (const Area& a : areas) {
-            if (std::memcmp(a.at, from, a.size) != 0) return false;
+            if (std::memcmp(a.at, from, a.size) != 0) return known_clean = false;
             from += a.size;
         }
-        return true;
+        return known_clean = true;
     }
 
     static void empty(const fs::path& folder) {
@@ -170,6 +183,16 @@ std::optional<std::string_view> fuzz_begin(const std::uint8_t* data, std::size_t
     return std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
 }
 
+std::optional<std::string_view> fuzz_begin_no_image(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return std::nullopt;
+    State& s = state();
+    State::empty(s.work);
+    State::empty(s.config);
+    s.ui.clear_record();
+    s.ui.take_errors();
+    return std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
+}
+
 std::uint8_t fuzz_take(std::string_view& in) {
     if (in.empty()) return 0;
     const auto c = static_cast<std::uint8_t>(in.front());
@@ -193,6 +216,8 @@ fs::path fuzz_file(std::string_view name, std::string_view bytes) {
 }
 
 bool fuzz_image_unchanged() { return state().unchanged(); }
+
+void fuzz_image_may_change() { state().known_clean = false; }
 
 void fuzz_require(bool ok, const char* what) {
     if (ok) return;

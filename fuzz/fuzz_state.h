@@ -19,6 +19,11 @@ class HeadlessBackend;
 // byte (that byte modulo 3 is the model size); nullopt for an empty input.
 std::optional<std::string_view> fuzz_begin(const std::uint8_t* data, std::size_t size);
 
+// The same for a target whose parser touches neither the image nor the
+// store (a codec, the XML reader, the update metadata): the image is left
+// as it is, which makes the reset much lighter.
+std::optional<std::string_view> fuzz_begin_no_image(const std::uint8_t* data, std::size_t size);
+
 // Takes one byte off the front of the input; 0 when it is empty.
 std::uint8_t fuzz_take(std::string_view& in);
 
@@ -30,7 +35,11 @@ std::filesystem::path fuzz_config_folder();
 std::filesystem::path fuzz_file(std::string_view name, std::string_view bytes);
 
 // True when the image is byte for byte the factory state it was reset to.
+// A true answer lets the next input skip the comparison of its reset, so a
+// target that asks before the end of its parsing says afterwards that the
+// image may have changed again.
 bool fuzz_image_unchanged();
+void fuzz_image_may_change();
 // Ends the process with the message when ok is false: a parser broke a
 // promise.
 void fuzz_require(bool ok, const char* what);

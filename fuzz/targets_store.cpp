@@ -56,10 +56,12 @@ int fuzz_set_comm(const std::uint8_t* data, std::size_t size) {
         std::array<char, 64> buffer{};
         const std::size_t n = std::min(line.size(), room - 1);
         std::memcpy(buffer.data(), line.data(), n);
-        const bool too_long = n > command_text_max;
+        // A text longer than '*' and the 30 line characters changes nothing
+        // (checked while no line before it has changed the image).
+        const bool check = strnlen(buffer.data(), room) > command_text_max && fuzz_image_unchanged();
         SetComm(buffer.data(), room);
-        // A text longer than '*' and the 30 line characters changes nothing.
-        if (too_long) fuzz_require(fuzz_image_unchanged(), "SetComm applied a text that is too long");
+        if (check) fuzz_require(fuzz_image_unchanged(), "SetComm applied a text that is too long");
+        fuzz_image_may_change();
     }
     return 0;
 }
@@ -173,7 +175,7 @@ int fuzz_image_dump(const std::uint8_t* data, std::size_t size) {
 }
 
 int fuzz_xml_reader(const std::uint8_t* data, std::size_t size) {
-    auto in = fuzz_begin(data, size);
+    auto in = fuzz_begin_no_image(data, size);
     if (!in) return 0;
     const std::size_t limit = fuzz_take(*in) % 2 == 0 ? kXmlMaxBytes : 256;
     XmlDocument doc;
@@ -196,7 +198,7 @@ int fuzz_xml_reader(const std::uint8_t* data, std::size_t size) {
 }
 
 int fuzz_base64(const std::uint8_t* data, std::size_t size) {
-    const auto in = fuzz_begin(data, size);
+    const auto in = fuzz_begin_no_image(data, size);
     if (!in) return 0;
     const std::string bytes = CEncode::Base64DecodeStr(*in);
     fuzz_require(bytes.size() <= in->size(), "Base64 decoding grew the text");
@@ -206,7 +208,7 @@ int fuzz_base64(const std::uint8_t* data, std::size_t size) {
 }
 
 int fuzz_url_decode(const std::uint8_t* data, std::size_t size) {
-    const auto in = fuzz_begin(data, size);
+    const auto in = fuzz_begin_no_image(data, size);
     if (!in) return 0;
     const std::string text = CEncode::UrlDecode(*in);
     fuzz_require(text.size() <= in->size(), "URL decoding grew the text");

@@ -263,4 +263,12 @@ TEST(GetExeNameTest, TakesTheHighestBuildNearTheFirstPackageNameOfEachLine) {
     EXPECT_EQ(GetExeName(work.path() / "missing"), "");
 }
 
+TEST(GetExeNameTest, ANumberBeyondAnyBuildIsNoPackage) {
+    ScopedWorkFolder work;
+    const fs::path f = work.path() / "l.html";
+    // 4294970398 cut to 32 bits would be build 3102.
+    std::ofstream(f) << "vornqv4294970398.deb\nvornqv99999999999.deb\n";
+    EXPECT_EQ(GetExeName(f), "");
+}
+
 }  // namespace
