@@ -62,27 +62,12 @@ bool parse_request(std::string_view in, httplib::Request& req) {
     return true;
 }
 
-// The pauses of the socket layer and the transfer shortened to nothing.
+// The pauses of the socket layer and the transfer shortened to nothing
+// (seconds of 1 ms, no pauses, a sleep that returns at once).
 void no_waits() {
     static const bool once = [] {
-        SocketWaits s;
-        s.second_ms = 1;
-        s.accept_limit_ms = 1;
-        s.recv_start_pause_ms = 0;
-        s.pump_pause_ms = 0;
-        s.idle_slice_ms = 1;
-        set_socket_waits(s);
-        TransferWaits t;
-        t.before_second_request_ms = 0;
-        t.before_body_ms = 0;
-        t.after_large_file_ms = 0;
-        t.after_medium_file_ms = 0;
-        t.end_of_write_ms = 0;
-        t.end_of_read_ms = 0;
-        t.file_making_pump_ms = 0;
-        t.file_making_end_ms = 0;
-        t.sleep = [](int) {};
-        set_transfer_waits(t);
+        set_socket_waits(SocketWaits{1, 1, 0, 0, 1});
+        set_transfer_waits(TransferWaits{0, 0, 0, 0, 0, 0, 0, 0, [](int) {}});
         return true;
     }();
     (void)once;
