@@ -187,6 +187,32 @@ TEST_F(TextRows, ListLinesAreExactlyThirtyTwoHexValues) {
         EXPECT_FALSE(cmd_list_parse_line(bad, r)) << bad;
 }
 
+TEST_F(TextRows, ListFilesReadTheSameWithEitherLineEndAndRefuseAnyDamagedLine) {
+    const std::vector<CMD_RECORD> want = {record("*0081001#"), record("*0081002#")};
+    const auto read_text = [&](const std::string& text) {
+        std::ofstream(folder_ / "list.txt", std::ios::binary) << text;
+        return cmd_list_read(folder_ / "list.txt");
+    };
+    CMD_RECORD end{};
+    end[0] = 0xFF;
+    const std::string a = hex_line(want[0]), b = hex_line(want[1]), e = hex_line(end);
+    // A comment as long as a record line is still a comment.
+    const std::string comment = "/" + std::string(a.size() - 1, 'x');
+    for (const char* eol : {"\n", "\r\n"}) {
+        EXPECT_EQ(read_text(comment + eol + a + eol + b + eol + e + eol), want) << eol;
+        EXPECT_EQ(read_text(a + eol + b), want) << "no end record, no last line end";
+        EXPECT_EQ(read_text(a + " " + eol + b + eol), want) << "a trailing blank";
+        // Damage that keeps the line's length: a wrong separator, a byte
+        // that is no hexadecimal digit, in the first and the last pair.
+        const std::pair<std::size_t, char> damage[] = {{2, '-'}, {0, 'G'}, {a.size() - 1, 'g'}, {a.size() - 3, '0'}};
+        for (const auto& [at, with] : damage) {
+            std::string bad = a;
+            bad[at] = with;
+            EXPECT_TRUE(read_text(b + eol + bad + eol + e + eol).empty()) << bad;
+        }
+    }
+}
+
 TEST_F(TextRows, RefusedSettingNamesItsRow) {
     shown = "=1";
     write_list(false, {record("*0081001#"), record("*0081002#"), record("*0081003#")});
