@@ -257,16 +257,18 @@ bool cmd_list_parse_line(std::string_view line, CMD_RECORD& out) {
     return parse_pairs(padded, out);
 }
 
-std::vector<CMD_RECORD> cmd_list_read(const std::filesystem::path& file) {
-    std::vector<CMD_RECORD> records;
-    const platform::MappedFile mapped(file);
-    if (!mapped.ok()) return records;
+namespace {
 
-    const std::string_view all = mapped.bytes();
-    records.reserve(std::min(all.size() / (cmd_record_len * 3) + 1, cmd_list_max));
+// How a run of list lines ended.
+enum class RunEnd { text_end, end_record, bad_line, full };
+
+// Parses the lines of text (whole lines) into records until the end record,
+// a damaged line, `limit` records or the end of the text.
+RunEnd parse_lines(std::string_view all, std::vector<CMD_RECORD>& records, std::size_t limit) {
     constexpr std::size_t line_len = cmd_record_len * 3 - 1;
     CMD_RECORD r{};
-    for (std::size_t pos = 0; pos < all.size() && records.size() < cmd_list_max;) {
+    for (std::size_t pos = 0; pos < all.size();) {
+        if (records.size() >= limit) return RunEnd::full;
         // The lists as written: exactly the pairs, then LF or CR LF.
         const char* p = all.data() + pos;
         const std::size_t left = all.size() - pos;
@@ -278,7 +280,7 @@ std::vector<CMD_RECORD> cmd_list_read(const std::filesystem::path& file) {
                 end = pos + line_len + 1;
         }
         if (end != std::string_view::npos) {
-            if (!parse_pairs(p, r)) return {};
+            if (!parse_pairs(p, r)) return RunEnd::bad_line;
         } else {
             end = all.find('\n', pos);
             if (end == std::string_view::npos) end = all.size();
@@ -287,11 +289,72 @@ std::vector<CMD_RECORD> cmd_list_read(const std::filesystem::path& file) {
                 pos = end + 1;
                 continue;
             }
-            if (!cmd_list_parse_line(line, r)) return {};
+            if (!cmd_list_parse_line(line, r)) return RunEnd::bad_line;
         }
         pos = end + 1;
-        if (r[0] == record_end) break;
+        if (r[0] == record_end) return RunEnd::end_record;
         records.push_back(r);
+    }
+    return RunEnd::text_end;
+}
+
+// Lists larger than this are parsed in parts on several threads.
+constexpr std::size_t parallel_bytes = std::size_t{1} << 20;
+constexpr std::size_t max_parts = 4;
+
+}  // namespace
+
+std::vector<CMD_RECORD> cmd_list_read(const std::filesystem::path& file) {
+    std::vector<CMD_RECORD> records;
+    const platform::MappedFile mapped(file);
+    if (!mapped.ok()) return records;
+    const std::string_view all = mapped.bytes();
+
+    // The text is cut at line ends into parts; the parts are parsed side by
+    // side and joined in order, with the outcome of reading the text from
+    // its start: the first end record or damaged line ends the list there,
+    // and a damaged line before the end makes it empty.
+    std::size_t parts = all.size() >= parallel_bytes ? max_parts : 1;
+    std::vector<std::string_view> texts;
+    for (std::size_t from = 0; from < all.size() && parts > 0; --parts) {
+        std::size_t to = parts == 1 ? all.size() : std::min(all.size(), from + (all.size() - from) / parts);
+        if (to < all.size()) {
+            const std::size_t nl = all.find('\n', to);
+            to = nl == std::string_view::npos ? all.size() : nl + 1;
+        }
+        texts.push_back(all.substr(from, to - from));
+        from = to;
+    }
+    struct Part {
+        std::vector<CMD_RECORD> records;
+        RunEnd end = RunEnd::text_end;
+    };
+    std::vector<Part> done(texts.size());
+    const auto parse = [&](std::size_t i) {
+        done[i].records.reserve(std::min(texts[i].size() / (cmd_record_len * 3) + 1, cmd_list_max));
+        done[i].end = parse_lines(texts[i], done[i].records, cmd_list_max);
+    };
+    std::vector<std::future<void>> helpers;
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        try {
+            helpers.push_back(std::async(std::launch::async, parse, i));
+        } catch (const std::system_error&) {
+            helpers.push_back(std::async(std::launch::deferred, parse, i));
+        }
+    }
+    if (!texts.empty()) parse(0);
+    for (std::future<void>& h : helpers) h.get();
+
+    records.reserve(std::min(all.size() / (cmd_record_len * 3) + 1, cmd_list_max));
+    for (Part& part : done) {
+        const std::size_t room = cmd_list_max - records.size();
+        const bool fits = part.records.size() <= room;
+        records.insert(records.end(), part.records.begin(),
+                       part.records.begin() + static_cast<std::ptrdiff_t>(std::min(room, part.records.size())));
+        // At the maximum nothing further is read.
+        if (!fits || records.size() == cmd_list_max) return records;
+        if (part.end == RunEnd::bad_line) return {};
+        if (part.end != RunEnd::text_end) return records;
     }
     return records;
 }
