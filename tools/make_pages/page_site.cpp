@@ -281,13 +281,13 @@ std::string test_list(const PageSource& src, int set) {
             continue;
         }
         o << "page hoshu/" << page.name << ".html\n";
-        // The test posts the first second value of a page; a few fields are
-        // tried for one, each from the factory image.
-        int found = 0, tried = 0;
+        // The test posts the first second value of a page; the first field
+        // of a few families is tried for one, each from the factory image.
+        int found = 0;
+        std::set<const SrcField*> tried;
         for (const auto& [name, f] : names) {
             std::string alt = "-";
-            if (editable(*f) && found < 2 && tried < 6) {
-                ++tried;
+            if (editable(*f) && found < 2 && tried.size() < 8 && tried.insert(f).second) {
                 alt = second_value(name, *f, names);
                 if (alt != "-") ++found;
             }
