@@ -50,7 +50,12 @@ std::string field_read(std::string_view name, FieldRead how) {
         page_values values;
         if (get.empty() || !page_reply_values(key_reply(key_input(1, get.c_str())), values)) return {};
         std::size_t slot = 0;
-        if (n.size() >= 2 && n[n.size() - 2] == 'n') slot = static_cast<std::size_t>(n.back() - '1');
+        if (n.size() >= 2 && n[n.size() - 2] == 'n') {
+            // A reply with one value does not carry the values of a line:
+            // the page reads it as a failed read and shows nothing.
+            if (values.size() == 1) return {};
+            slot = static_cast<std::size_t>(n.back() - '1');
+        }
         return slot < values.size() ? values[slot] : std::string();
     }
     case FieldRead::list: {

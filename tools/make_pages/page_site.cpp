@@ -51,6 +51,7 @@ bool editable(const SrcField& f) {
         // A record is applied only with every value of its line.
         for (std::size_t s = 0; s < f.ranges.size() / 2 / static_cast<std::size_t>(f.dims); ++s) {
             const std::size_t at = (s * static_cast<std::size_t>(f.dims) + static_cast<std::size_t>(f.dims) - 1) * 2;
+            if (f.ranges[at] > f.ranges[at + 1]) continue;  // an empty set filling a row
             if (f.ranges[at] != 1 || f.ranges[at + 1] != values) return false;
         }
         return true;
@@ -280,10 +281,13 @@ std::string test_list(const PageSource& src, int set) {
             continue;
         }
         o << "page hoshu/" << page.name << ".html\n";
+        // The test posts the first second value of a page; the first field
+        // of a few families is tried for one, each from the factory image.
         int found = 0;
+        std::set<const SrcField*> tried;
         for (const auto& [name, f] : names) {
             std::string alt = "-";
-            if (editable(*f) && found < 2) {
+            if (editable(*f) && found < 2 && tried.size() < 8 && tried.insert(f).second) {
                 alt = second_value(name, *f, names);
                 if (alt != "-") ++found;
             }

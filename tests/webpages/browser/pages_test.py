@@ -4,8 +4,11 @@
 usage: pages_test.py HARNESS SOURCE_ROOT
 
 For each model size one harness serves the model's page folder on a factory
-image (set back before each page); one browser session opens every page of the model's list
-(tests/webpages/browser/pages_X.txt, written by make_pages):
+image (set back before each page); one browser session opens every page of
+the model's list (tests/webpages/browser/pages_X.txt, written by make_pages).
+The three models run side by side, each with its own harness and browser;
+a page's values are read from the harness in one request and from the
+browser in one script call:
 - no page has a script error or a resource that fails to load;
 - the fields of a page are the listed names in order, and each shows the
   value the harness reads for it;
@@ -18,6 +21,8 @@ image (set back before each page); one browser session opens every page of the m
 import os
 import subprocess
 import sys
+import threading
+from concurrent.futures import ThreadPoolExecutor
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -48,6 +53,18 @@ class Harness:
 
     def read(self, how, name):
         return self.ask("read %s %s" % (how, name))
+
+    def read_many(self, pairs):
+        """The values of (how, name) pairs, in one request."""
+        if not pairs:
+            return []
+        request = "reads " + " ".join("%s %s" % pair for pair in pairs)
+        self.proc.stdin.write(request + "\n")
+        self.proc.stdin.flush()
+        reply = self.proc.stdout.readline().rstrip("\n")
+        if not reply.startswith("ok "):
+            raise RuntimeError("harness: reads of %d fields -> %s" % (len(pairs), reply))
+        return [bytes.fromhex(h).decode("cp932") for h in reply[3:].split(",")]
 
     def close(self):
         try:
@@ -80,11 +97,13 @@ def load_list(path):
 class Failures:
     def __init__(self):
         self.items = []
+        self.lock = threading.Lock()
 
     def check(self, ok, text):
         if not ok:
-            self.items.append(text)
-            print("FAIL: " + text, flush=True)
+            with self.lock:
+                self.items.append(text)
+                print("FAIL: " + text, flush=True)
 
 
 def new_driver():
@@ -136,8 +155,8 @@ def check_page(driver, harness, base, path, fields, fail):
     values = shown(driver)
     names = [n for n, _ in values]
     fail.check(names == [f["name"] for f in fields], "%s: the page shows other fields" % path)
-    for (name, value), f in zip(values, fields):
-        want = harness.read(f["how"], name)
+    wants = harness.read_many([(f["how"], name) for (name, _), f in zip(values, fields)])
+    for (name, value), want in zip(values, wants):
         fail.check(value == want, "%s: %s shows %r, the image holds %r" % (path, name, value, want))
     target = next((f for f in fields if f["alt"] is not None), None)
     if target is None:
@@ -216,37 +235,47 @@ def check_refusals(driver, base, fail):
                            "36a92cc94a9e0fa21f625f8bfb007adf"], "the digests read %r" % digests)
 
 
+def check_model(program, root, size, folder, fail):
+    """Every page of one model folder, with its own harness and browser."""
+    driver = new_driver()
+    try:
+        harness = Harness(program, size, os.path.join(root, "data", "HTMLFiles", folder))
+        try:
+            base = harness.address
+            entries = load_list(os.path.join(root, "tests", "webpages", "browser",
+                                             "pages_%s.txt" % folder[-1]))
+            for kind, path, fields in entries:
+                try:
+                    if kind == "page":
+                        check_page(driver, harness, base, path, fields, fail)
+                    else:
+                        driver.get(base + path)
+                        wait_page(driver)
+                        errors = page_errors(driver)
+                        fail.check(not errors, "%s: script errors %s" % (path, errors))
+                except TimeoutException:
+                    fail.check(False, "%s %s: the page did not settle" % (folder, path))
+            check_commands(driver, harness, base, fail)
+            check_list_rows(driver, harness, base, fail)
+            if size == 0:
+                check_refusals(driver, base, fail)
+            print("%s: %d pages, %d fields" % (folder, len(entries), sum(len(e[2]) for e in entries)), flush=True)
+        finally:
+            harness.close()
+    finally:
+        driver.quit()
+
+
 def main():
     program, root = sys.argv[1], sys.argv[2]
     fail = Failures()
-    driver = new_driver()
-    try:
-        for size, folder in FOLDERS.items():
-            harness = Harness(program, size, os.path.join(root, "data", "HTMLFiles", folder))
+    with ThreadPoolExecutor(max_workers=len(FOLDERS)) as pool:
+        runs = [pool.submit(check_model, program, root, size, folder, fail) for size, folder in FOLDERS.items()]
+        for run in runs:
             try:
-                base = harness.address
-                entries = load_list(os.path.join(root, "tests", "webpages", "browser",
-                                                 "pages_%s.txt" % folder[-1]))
-                for kind, path, fields in entries:
-                    try:
-                        if kind == "page":
-                            check_page(driver, harness, base, path, fields, fail)
-                        else:
-                            driver.get(base + path)
-                            wait_page(driver)
-                            errors = page_errors(driver)
-                            fail.check(not errors, "%s: script errors %s" % (path, errors))
-                    except TimeoutException:
-                        fail.check(False, "%s %s: the page did not settle" % (folder, path))
-                check_commands(driver, harness, base, fail)
-                check_list_rows(driver, harness, base, fail)
-                if size == 0:
-                    check_refusals(driver, base, fail)
-                print("%s: %d pages" % (folder, len(entries)), flush=True)
-            finally:
-                harness.close()
-    finally:
-        driver.quit()
+                run.result()
+            except Exception as e:  # a model that could not run at all
+                fail.check(False, "a model run stopped: %r" % e)
     if fail.items:
         print("%d failures" % len(fail.items))
         return 1

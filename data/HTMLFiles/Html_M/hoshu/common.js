@@ -98,6 +98,12 @@ vq.item = function (no, mode, descs) {
     go.onclick = function () { vq.choose(no, parseInt(sel.value, 10) || 0); };
     td.appendChild(sel);
     td.appendChild(go);
+    if (mode === 'r') {
+      // The rows there are, and the first and last field of this one.
+      var span = document.createElement('span'), first = w.names[0] || '', lastName = w.names[w.names.length - 1] || '';
+      span.textContent = ' / ' + descs[0].r + '  ' + first + ' \u301c ' + lastName;
+      td.appendChild(span);
+    }
   }
   for (var i = 0; i < w.names.length; i++) {
     var name = w.names[i], d = w.descs[i], value = i < vals.length ? vals[i] : '';
