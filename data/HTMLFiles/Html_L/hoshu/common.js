@@ -107,7 +107,7 @@ vq.item = function (no, mode, descs) {
     var slot = /n(\d)$/.exec(name);
     var hidden = d.k === 'pass' || (d.p > 0 && slot && +slot[1] === d.p);
     var el;
-    if (d.e) {
+    if (vq.changeable(d, name)) {
       el = document.createElement('input');
       el.type = hidden ? 'password' : 'text';
       if (d.k === 'num') el.inputMode = 'numeric';
@@ -121,10 +121,52 @@ vq.item = function (no, mode, descs) {
     }
     el.id = 'f-' + name;
     cell.appendChild(el);
-    vq.fields.push({ name: name, value: value, edit: !!d.e });
+    vq.fields.push({ name: name, value: value, edit: vq.changeable(d, name) });
   }
   window.arVals = undefined;
 };
+
+// The values of one request list: the server's script names its array after
+// the page ("16tansyuku_"), which no script can declare, so the text is read
+// and its array taken apart here. False when the list did not come.
+vq.fetchList = function (url, out) {
+  var x = new XMLHttpRequest();
+  x.open('GET', url, false);
+  x.overrideMimeType('text/plain; charset=Shift_JIS');
+  x.send();
+  var t = x.status === 200 ? x.responseText : '', a = t.indexOf('=['), b = t.lastIndexOf('];');
+  if (a < 0 || b < a) return false;
+  var inner = t.substring(a + 2, b).replace(/^ /, '');
+  if (inner) Array.prototype.push.apply(out, inner.slice(1, -1).split('","'));
+  return true;
+};
+
+// An item read through the page's request list (item 0): its names are the
+// requests, sent in runs that keep each address short.
+vq.list = function (js, no, mode, descs) {
+  var row = mode === 'p' ? 0 : vq.row(no, mode, descs);
+  var names = vq.names(mode, descs, row).names, vals = [], i = 0;
+  while (i < names.length) {
+    var q = names[i++];
+    while (i < names.length && q.length + names[i].length < 600) q += '&' + names[i++];
+    if (!vq.fetchList(js + '?' + q, vals)) vq.errors.push('no values from ' + js);
+  }
+  window.arVals = vals;
+  vq.item(no, mode, descs);
+};
+
+// Whether a field of a family may be changed: families that name their
+// changeable slots show the others only.
+vq.changeable = function (d, name) {
+  if (!d.e) return false;
+  if (!d.o) return true;
+  var slot = /n(\d)$/.exec(name);
+  return !!slot && d.o.indexOf(slot[1]) >= 0;
+};
+
+// A field that is not sent although its key changed: a button's empty third
+// value (the button is then set from its second value alone).
+vq.unposted = function (el) { return /^i92_.*n3$/.test(el.name) && el.value === ''; };
 
 // Fields sent together: the values of one programme line or key.
 vq.key = function (n) { return /^(h|i92)/.test(n) ? n.replace(/n\d$/, '') : n; };
@@ -143,7 +185,7 @@ vq.submit = function (form) {
     if (inputs[i].value !== inputs[i].getAttribute('data-o')) { changed[vq.key(inputs[i].name)] = true; any = true; }
   for (i = 0; i < inputs.length; i++) {
     var el = inputs[i];
-    if (!changed[vq.key(el.name)]) el.disabled = true;
+    if (!changed[vq.key(el.name)] || vq.unposted(el)) el.disabled = true;
     else if (!vq.sjis(el.value)) bad.push(el.name);
   }
   if (bad.length || !any) {
