@@ -243,8 +243,8 @@ bool parse_field(const std::vector<std::string_view>& w, SrcField& f, std::strin
     }
     const auto kind = split(w[5], '/');
     f.kind = std::string(kind[0]);
-    if (f.kind != "num" && f.kind != "text" && f.kind != "pass" && f.kind != "ro") {
-        why = "KIND must be num, text, pass or ro";
+    if (f.kind != "num" && f.kind != "text" && f.kind != "lines" && f.kind != "pass" && f.kind != "ro") {
+        why = "KIND must be num, text, lines, pass or ro";
         return false;
     }
     for (std::size_t k = 1; k < kind.size(); ++k) {

@@ -107,7 +107,9 @@ vq.item = function (no, mode, descs) {
     var slot = /n(\d)$/.exec(name);
     var hidden = d.k === 'pass' || (d.p > 0 && slot && +slot[1] === d.p);
     var el;
-    if (vq.changeable(d, name)) {
+    if (vq.changeable(d, name) && d.k === 'lines' && !hidden) {
+      el = vq.lines(name, value);
+    } else if (vq.changeable(d, name)) {
       el = document.createElement('input');
       el.type = hidden ? 'password' : 'text';
       if (d.k === 'num') el.inputMode = 'numeric';
@@ -168,6 +170,18 @@ vq.changeable = function (d, name) {
 // value (the button is then set from its second value alone).
 vq.unposted = function (el) { return /^i92_.*n3$/.test(el.name) && el.value === ''; };
 
+// A text that may hold line breaks: its text is the stored value as it
+// stands (line ends included); a change is told from the edited value.
+vq.lines = function (name, value) {
+  var el = document.createElement('textarea');
+  el.name = name;
+  el.rows = 2;
+  el.cols = 60;
+  el.textContent = value;
+  el.setAttribute('data-o', el.value);
+  return el;
+};
+
 // Fields sent together: the values of one programme line or key.
 vq.key = function (n) { return /^(h|i92)/.test(n) ? n.replace(/n\d$/, '') : n; };
 
@@ -180,7 +194,7 @@ vq.sjis = function (s) {
 };
 
 vq.submit = function (form) {
-  var inputs = form.querySelectorAll('input[name]'), changed = {}, bad = [], any = false, i;
+  var inputs = form.querySelectorAll('input[name],textarea[name]'), changed = {}, bad = [], any = false, i;
   for (i = 0; i < inputs.length; i++)
     if (inputs[i].value !== inputs[i].getAttribute('data-o')) { changed[vq.key(inputs[i].name)] = true; any = true; }
   for (i = 0; i < inputs.length; i++) {
