@@ -235,20 +235,15 @@ def check_key_and_list_pages(driver, harness, base, size, fail):
     a later block of the speed-dial request list."""
     harness.ask("reset")
     # The first port of the second shelf follows the ports of the first.
-    path = "hoshu/19one_01m.html"
-    driver.get(base + path)
-    wait_page(driver)
-    choose_row(driver, 1, 65 if size == 2 else 57)
-    names = [n for n, _ in shown(driver)]
-    fail.check(names[:1] == ["i92_201_01n1"] and len(names) == 108, "%s: the row shows %r" % (path, names[:1]))
-    post_key(driver, harness, path, "i92_201_02n2", ["005", "000"], fail)
-    path = "hoshu/18nandemo_01m.html"
-    driver.get(base + path)
-    wait_page(driver)
-    choose_row(driver, 1, 2)
-    names = [n for n, _ in shown(driver)]
-    fail.check(names[:1] == ["i14_102_01_1n1"] and len(names) == 256, "%s: the row shows %r" % (path, names[:1]))
-    post_key(driver, harness, path, "i14_102_03_2n2", ["C_005", "B_00"], fail)
+    rows = [("hoshu/19one_01m.html", 1, 65 if size == 2 else 57, "i92_201_01n1", 108, "i92_201_02n2", ["005", "000"]),
+            ("hoshu/18nandemo_01m.html", 1, 2, "i14_102_01_1n1", 256, "i14_102_03_2n2", ["C_005", "B_00"])]
+    for path, item, row, first, count, name, forms in rows:
+        driver.get(base + path)
+        wait_page(driver)
+        choose_row(driver, item, row)
+        names = [n for n, _ in shown(driver)]
+        fail.check(names[:1] == [first] and len(names) == count, "%s: row %d shows %r" % (path, row, names[:1]))
+        post_key(driver, harness, path, name, forms, fail)
     path = "hoshu/16tansyuku_01m.html"
     driver.get(base + path)
     wait_page(driver)
