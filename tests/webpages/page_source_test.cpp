@@ -14,10 +14,12 @@
 #include <string>
 
 #include "datastore/print_queries.h"
+#include "engine/codes_ports.h"
 #include "tests/support/config_fixture.h"
 #include "tests/support/image_fixture.h"
 #include "tests/webpages/wdata_fixture.h"
 #include "webpages/page_names.h"
+#include "webpages/param_fields.h"
 #include "webpages/wdata_text.h"
 #include "datastore/factory_defaults.h"
 #include "datastore/model_size.h"
@@ -131,7 +133,7 @@ TEST(PageSource, TheCompiledSetsAndFoldersAreTheTables) {
     // descriptor.
     for (const SrcItem& item : src.items)
         for (int set = 0; set < 3; ++set) {
-            if ((item.sets & (1u << set)) == 0) continue;
+            if ((item.sets & (1u << set)) == 0 || item.item == 0) continue;
             const page_item compiled = page_desc_tables(set).pages[item.group - 1][static_cast<std::size_t>(item.item) - 1];
             ASSERT_EQ(compiled.size(), item.fields.size()) << item.line;
             for (std::size_t k = 0; k < compiled.size(); ++k) {
@@ -358,5 +360,136 @@ TEST_P(PageSourceText, WebBlocksHaveARecordPerKey) {
 }
 
 VQ_ALL_MODEL_SIZES(PageSourceText);
+
+const SrcField* only_field(const PageSource& src) { return &src.items.back().fields.back(); }
+
+TEST(PageSource, RowsPerIndexBlocksEditSlotsAndRequestLists) {
+    const std::string head = counts_lines() + "group 19 19one T\npage 01 P\n";  // lines 1..5
+    PageSource src;
+    std::string error;
+    // A row for each port of each set, the other dimensions kept.
+    ASSERT_TRUE(page_source_parse(head + "item 1 bls\nfield i92_%03d_%02dn%d rows:101-102,1-36,1-3+201,1-36,1-3 - 210 text/e23 L\n",
+                                  src, error))
+        << error;
+    const SrcField* f = only_field(src);
+    EXPECT_EQ(f->repeat, 3);
+    EXPECT_EQ(f->count, 1);
+    EXPECT_EQ(f->ranges, (std::vector<std::uint16_t>{101, 101, 1, 36, 1, 3, 102, 102, 1, 36, 1, 3, 201, 201, 1, 36, 1, 3}));
+    EXPECT_EQ(f->edit_slots, "23");
+    // Blocks of entries with further dimensions.
+    ASSERT_TRUE(page_source_parse(head + "item 0 bls\nfield m071_%04d_%d blocks:2x10,3-4 - 10 ro L\n", src, error)) << error;
+    f = only_field(src);
+    EXPECT_EQ(f->repeat, 2);
+    EXPECT_EQ(f->dims, 2);
+    EXPECT_TRUE(f->request);
+    EXPECT_EQ(f->ranges, (std::vector<std::uint16_t>{0, 9, 3, 4, 10, 19, 3, 4}));
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {head + "item 1 bls\nfield h0002 - - - num/e2 L\n", "line 7: a KIND suffix must read"},
+        {head + "item 1 bls\nfield i92_%03d_%02dn%d rows:101-102,1-36,1-3/103,1-36,1-3 - 210 text L\n",
+         "line 7: rows: takes one row of sets"},
+        {head + "item 1 bls\nfield m071_%04d_%d blocks:2x10,3-4/5-6 - 10 ro L\n", "line 7: blocks must read"},
+        {head + "item 0 bls\nfield h0002 - - - num L\n", "line 7: a request list reads 'm' and 'w' names only"},
+        {head + "item 0 bls\nfield m072_%03d 1-2 - - ro L\nitem 0 s\n", "line 8: item 0 is defined twice"},
+        {counts_lines() + "group 19 19one T\npage - -\nitem 0 bls\n", "line 6: a request list needs a page"},
+    };
+    for (const Case& c : cases) {
+        error = "";
+        page_source_parse(c.text, src, error);
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
+    }
+    // A request list on each of two pages of a group.
+    EXPECT_EQ(parse_error(head + "item 0 bls\nfield m072_%03d 1-2 - - ro L\npage 02 Q\nitem 0 bls\nfield m072_%03d 3-4 - - ro L\n"),
+              "");
+    // Request lists stay out of the descriptor sets.
+    ASSERT_TRUE(page_source_parse(read_text(source_root / "webpages/page_defs.txt"), src, error)) << error;
+    const std::string inc = read_text(source_root / "webpages/page_desc_gen.inc");
+    EXPECT_EQ(inc.find("m071_"), std::string::npos);
+    EXPECT_NE(inc.find("m069_"), std::string::npos);
+}
+
+// The names of the families of one page group in one set, by walking them.
+std::vector<std::string> group_names(const PageSource& src, int group, unsigned set_bit, std::string_view prefix) {
+    std::vector<std::string> out;
+    for (const SrcItem& item : src.items) {
+        if (item.group != group || (item.sets & set_bit) == 0) continue;
+        for (const SrcField& f : item.fields) {
+            if (!f.format.starts_with(prefix)) continue;
+            const field_desc d = f.desc();
+            fielddesc_walk(d, nullptr,
+                           [](const char* fmt, const page_index& ix, void* arg) {
+                               static_cast<std::vector<std::string>*>(arg)->push_back(page_name_of(fmt, ix));
+                               return 0;
+                           },
+                           &out);
+        }
+    }
+    return out;
+}
+
+class PageSourceGroups : public WdataSizeTest {
+protected:
+    void SetUp() override {
+        WdataSizeTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(page_source_parse(read_text(source_root / "webpages/page_defs.txt"), src_, error)) << error;
+    }
+    unsigned set_bit() const {
+        static constexpr unsigned bits[3] = {1u << page_set_small, 1u << page_set_large, 1u << page_set_board_b};
+        return bits[GetParam()];
+    }
+    PageSource src_;
+};
+
+// The web and app group carries every item of the web table, and the
+// settings text of that group has exactly those blocks.
+TEST_P(PageSourceGroups, TheWebGroupCarriesEveryWebItem) {
+    std::set<std::string> defined, carried, exported;
+    for (std::uint32_t n = 0; n <= w_item_defs.highest; ++n) {
+        if (w_item_defs.find(n) == nullptr) continue;
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "w%03u", n);
+        defined.insert(tag);
+    }
+    for (const std::string& name : group_names(src_, 22, set_bit(), "w")) carried.insert(name.substr(0, 4));
+    EXPECT_EQ(carried, defined);
+    std::string text;
+    getWdata("w0", text);
+    for (std::size_t at = text.find("<w"); at != std::string::npos; at = text.find("<w", at + 1))
+        exported.insert(text.substr(at + 1, 4));
+    EXPECT_EQ(exported, defined);
+}
+
+// The key settings and the per-port web items cover every port of the
+// model, each once.
+TEST_P(PageSourceGroups, PortFamiliesCoverEveryPortOfTheModel) {
+    std::set<int> ports;
+    for (int p = 100; p < 1000; ++p) {
+        const std::uint16_t index = port_no_to_index(static_cast<std::uint16_t>(p));
+        if (index != 0 && index != 65535) ports.insert(p);
+    }
+    const struct {
+        int group;
+        const char* prefix;
+        std::size_t per_port;  // names of one port
+    } families[] = {{19, "i92", 36 * 3}, {18, "i14", 16 * 8 * 2}, {22, "w015", 2}, {23, "m069", 3}};
+    for (const auto& fam : families) {
+        std::map<int, std::size_t> seen;
+        for (const std::string& name : group_names(src_, fam.group, set_bit(), fam.prefix))
+            ++seen[std::atoi(name.c_str() + name.find('_') + 1)];
+        std::set<int> got;
+        for (const auto& [port, n] : seen) {
+            if (port < 100) continue;  // the virtual extensions of the extension list
+            got.insert(port);
+            EXPECT_EQ(n, fam.per_port) << fam.prefix << " " << port;
+        }
+        EXPECT_EQ(got, ports) << fam.prefix;
+    }
+}
+
+VQ_ALL_MODEL_SIZES(PageSourceGroups);
 
 }  // namespace

@@ -12,6 +12,38 @@
 #include "webpages/param_fields.h"
 #include "webpages/query_form.h"
 
+namespace {
+
+// A value as the page's script delivers it: the backslash escapes of the
+// exported text (CR LF, form feed, a quoted quote) read as a script string
+// reads them.
+std::string script_text(std::string_view v) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const auto b = static_cast<unsigned char>(v[i]);
+        if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < v.size()) {
+            out += v.substr(i++, 2);  // a double-byte character, whose second byte may be a backslash
+            continue;
+        }
+        if (v[i] != '\\' || i + 1 >= v.size()) {
+            out += v[i];
+            continue;
+        }
+        switch (const char c = v[++i]) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'f': out += '\f'; break;
+        case 'b': out += '\b'; break;
+        case 'v': out += '\v'; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 FieldRead field_read_kind(std::string_view name) {
     if (name.empty()) return FieldRead::item;
     if (name[0] == 'h') return FieldRead::programme;
@@ -78,7 +110,7 @@ std::string field_read(std::string_view name, FieldRead how) {
         const int len = pt_field_export(*pt_table_of(n[0]), static_cast<std::uint32_t>(std::atoi(n.c_str() + 1)), idx,
                                         count, out.data(), static_cast<int>(out.size()));
         out.resize(len > 0 ? static_cast<std::size_t>(len) : 0);
-        return out;
+        return script_text(out);
     }
     case FieldRead::item: {
         page_walk walk;

@@ -14,6 +14,7 @@
 #include "datastore/factory_defaults.h"
 #include "datastore/model_size.h"
 #include "datastore/number_lists.h"
+#include "engine/codes_ports.h"
 #include "engine/prog_table.h"
 #include "tests/support/sweep_tables.h"
 #include "tools/make_command_lists/command_lists.h"
@@ -121,26 +122,56 @@ bool programme_number(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// "rows:": every index of the first dimension of every set becomes a row of
+// its own (one port per row, say), the other dimensions kept.
+void split_rows(SrcField& f) {
+    const std::size_t per_set = static_cast<std::size_t>(f.dims) * 2;
+    std::vector<std::uint16_t> out;
+    for (std::size_t at = 0; at + per_set <= f.ranges.size(); at += per_set)
+        for (std::uint32_t v = f.ranges[at]; v <= f.ranges[at + 1]; ++v) {
+            out.push_back(static_cast<std::uint16_t>(v));
+            out.push_back(static_cast<std::uint16_t>(v));
+            out.insert(out.end(), f.ranges.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                       f.ranges.begin() + static_cast<std::ptrdiff_t>(at + per_set));
+        }
+    f.repeat = static_cast<std::int32_t>(out.size() / per_set);
+    f.count = 1;
+    f.ranges = std::move(out);
+}
+
 bool parse_ranges(std::string_view text, SrcField& f, std::string& why) {
     if (text == "-") return true;
     if (text.starts_with("blocks:")) {
-        const auto parts = split(text.substr(7), 'x');
+        // ROWSxSIZE, then the ranges of further dimensions of every row.
+        const std::size_t comma = text.find(',');
+        const auto parts = split(text.substr(7, comma == std::string_view::npos ? comma : comma - 7), 'x');
         int rows = 0, size = 0;
+        SrcField more;
         if (parts.size() != 2 || !number(parts[0], rows, 1, 1000) || !number(parts[1], size, 1, 10000) ||
-            rows * size > 65536) {
-            why = "blocks must read ROWSxSIZE";
+            rows * size > 65536 ||
+            (comma != std::string_view::npos &&
+             (text.substr(comma + 1).find_first_of("/+:") != std::string_view::npos ||
+              !parse_ranges(text.substr(comma + 1), more, why) || more.dims > 3))) {
+            why = "blocks must read ROWSxSIZE, then the ranges of at most three more dimensions";
             return false;
         }
         f.count = 1;
-        f.dims = 1;
+        f.dims = 1 + more.dims;
         f.repeat = rows;
         for (int r = 0; r < rows; ++r) {
             f.ranges.push_back(static_cast<std::uint16_t>(r * size));
             f.ranges.push_back(static_cast<std::uint16_t>(r * size + size - 1));
+            f.ranges.insert(f.ranges.end(), more.ranges.begin(), more.ranges.end());
         }
         return true;
     }
+    const bool row_per_index = text.starts_with("rows:");
+    if (row_per_index) text.remove_prefix(5);
     const auto rows = split(text, '/');
+    if (row_per_index && rows.size() != 1) {
+        why = "rows: takes one row of sets";
+        return false;
+    }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto sets = split(rows[r], '+');
         if (r == 0) f.count = static_cast<std::int32_t>(sets.size());
@@ -169,6 +200,7 @@ bool parse_ranges(std::string_view text, SrcField& f, std::string& why) {
         }
     }
     f.repeat = static_cast<std::int32_t>(rows.size());
+    if (row_per_index) split_rows(f);
     return true;
 }
 
@@ -222,14 +254,22 @@ bool parse_field(const std::vector<std::string_view>& w, SrcField& f, std::strin
     }
     const auto kind = split(w[5], '/');
     f.kind = std::string(kind[0]);
-    if (f.kind != "num" && f.kind != "text" && f.kind != "pass" && f.kind != "ro") {
-        why = "KIND must be num, text, pass or ro";
+    if (f.kind != "num" && f.kind != "text" && f.kind != "lines" && f.kind != "pass" && f.kind != "ro") {
+        why = "KIND must be num, text, lines, pass or ro";
         return false;
     }
-    if (kind.size() > 1 && (kind.size() != 2 || kind[1].size() != 2 || kind[1][0] != 'p' ||
-                            !number(kind[1].substr(1), f.password_slot, 1, 9))) {
-        why = "a KIND suffix must read /pK";
-        return false;
+    for (std::size_t k = 1; k < kind.size(); ++k) {
+        const std::string_view suffix = kind[k];
+        const bool digits = suffix.size() >= 2 &&
+                            std::all_of(suffix.begin() + 1, suffix.end(), [](char c) { return c >= '1' && c <= '9'; });
+        if (digits && suffix[0] == 'p' && suffix.size() == 2 && f.password_slot == 0) {
+            f.password_slot = suffix[1] - '0';
+        } else if (digits && suffix[0] == 'e' && f.edit_slots.empty() && f.format.ends_with("n%d")) {
+            f.edit_slots = std::string(suffix.substr(1));
+        } else {
+            why = "a KIND suffix must read /pK or /eK.. (the latter for a name ending n%d)";
+            return false;
+        }
     }
     f.label = std::string(w[6]);
     return true;
@@ -319,15 +359,18 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
             item.line = line_no;
             item.group = group->number;
             item.page = page;
-            if (w.size() != 3 || !number(w[1], item.item, 1, 952)) return fail("an item needs N and SETS");
+            if (w.size() != 3 || !number(w[1], item.item, 0, 952)) return fail("an item needs N and SETS");
             for (char c : w[2]) {
                 const unsigned bit = c == 'b' ? 1u : c == 'l' ? 2u : c == 's' ? 4u : 0u;
                 if (bit == 0 || (item.sets & bit) != 0) return fail("SETS takes the letters b, l, s once each");
                 item.sets |= bit;
             }
+            // Item 0 is a page's request list: one per page and set.
             for (const SrcItem& other : src.items)
-                if (other.group == item.group && other.item == item.item && (other.sets & item.sets) != 0)
+                if (other.group == item.group && other.item == item.item && (other.sets & item.sets) != 0 &&
+                    (item.item != 0 || other.page == item.page))
                     return fail("item " + std::to_string(item.item) + " is defined twice for a set");
+            if (item.item == 0 && item.page.empty()) return fail("a request list needs a page that shows it");
             for (int s = 0; s < 3; ++s)
                 if ((item.sets & (1u << s)) != 0 && seen_counts[s] &&
                     item.item > page_item_counts[s][item.group - 1])
@@ -358,6 +401,9 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
                            },
                            &ctx);
             if (!bad.empty()) return fail("the name " + bad + " is not a form-field name");
+            f.request = src.items.back().item == 0;
+            if (f.request && f.format[0] != 'm' && f.format[0] != 'w')
+                return fail("a request list reads 'm' and 'w' names only");
             src.items.back().fields.push_back(std::move(f));
         } else if (key == "progs") {
             const auto w = words(line, 3);
@@ -406,6 +452,7 @@ constexpr std::uint32_t web_accounts[3] = {420, 300, 60};
 struct CheckCtx {
     std::string error;
     int set = 0;
+    bool request = false;  // a name of a request list: read through the table
 };
 
 }  // namespace
@@ -494,6 +541,12 @@ int check_name(const char* fmt, const page_index& ix, void* arg) {
                 why = name + " cannot be read on this model";
         }
         break;
+    case 'i': {
+        // A key of a port that this model has.
+        const std::uint16_t index = port_no_to_index(static_cast<std::uint16_t>(std::atoi(name.c_str() + 4)));
+        if (index == 0 || index == 65535) why = name + " names a port this model does not have";
+        break;
+    }
     case 'w':
     case 'm': {
         const int number = std::atoi(name.c_str() + 1);
@@ -504,7 +557,8 @@ int check_name(const char* fmt, const page_index& ix, void* arg) {
                 why = name + " lies beyond the list of this model";
             break;
         }
-        if (name[0] == 'm' && std::string_view("0123468").find(name[3]) != std::string_view::npos) break;
+        if (name[0] == 'm' && !ctx->request && std::string_view("0123468").find(name[3]) != std::string_view::npos)
+            break;
         PtIndexList idx{};
         std::size_t count = 0;
         for (std::size_t i = 5; i < name.size() && count < 4; ++i) {
@@ -539,6 +593,7 @@ bool page_source_check_models(const PageSource& src, std::string& error) {
             for (const SrcField& f : item.fields) {
                 CheckCtx ctx;
                 ctx.set = s;
+                ctx.request = item.item == 0;
                 const field_desc d = f.desc();
                 if (fielddesc_walk(d, nullptr, check_name, &ctx) < 0) {
                     error = "line " + std::to_string(f.line) + " (" + set_name[s] + "): " + ctx.error;
@@ -578,6 +633,7 @@ std::string page_desc_inc(const PageSource& src) {
     }
     int id = 0;
     for (const SrcItem& item : src.items) {
+        if (item.item == 0) continue;  // read through the page's request list
         o << "\n";
         std::vector<std::string> names;
         for (const SrcField& f : item.fields) {

@@ -26,6 +26,8 @@ struct SrcField {
     std::vector<std::uint16_t> ranges;
     std::string kind;      // num, text, pass, ro
     int password_slot = 0; // values of this "nK" slot are passwords, 0 none
+    std::string edit_slots; // the "nK" slots a page may change, empty all
+    bool request = false;   // read through the page's request list (item 0)
     std::string label;     // UTF-8
 
     field_desc desc() const;  // points into this record

@@ -15,6 +15,8 @@ browser in one script call:
 - on each page with a second value, that field is changed and posted: the
   harness reads the new value, and the page shows it after a reload;
 - a command-page post with one failing line shows that line as failed;
+- a button and a nandemo key of a later port are posted and read back, and a
+  later block of the speed-dial request list shows the table's values;
 - the digest script gives the known digests.
 """
 
@@ -224,6 +226,57 @@ def check_list_rows(driver, harness, base, fail):
     fail.check(now.get("m018_0250") == "0312345678", "%s: entry 250 shows %r" % (path, now.get("m018_0250")))
 
 
+def choose_row(driver, item, row):
+    """Shows another row (or selected index) of an item of the page."""
+    field = driver.find_element(By.ID, "vq-row-%d" % item)
+    field.clear()
+    field.send_keys(str(row))
+    driver.execute_script("window.vqOld = 1;")
+    field.find_element(By.XPATH, "following-sibling::button").click()
+    wait_page(driver)
+
+
+def post_key(driver, harness, path, name, values, fail):
+    """Posts a key setting with the first of its value forms it does not hold, and reads it back."""
+    before = harness.read("item", name)
+    value = values[0] if before != values[0] else values[1]
+    field = driver.find_element(By.ID, "f-" + name)
+    field.clear()
+    field.send_keys(value)
+    post(driver)
+    got = harness.read("item", name)
+    fail.check(got == value, "%s: %s posted %r, the image holds %r" % (path, name, value, got))
+    fail.check(dict(shown(driver)).get(name) == value, "%s: %s shows %r after the post" % (path, name, value))
+
+
+def check_key_and_list_pages(driver, harness, base, size, fail):
+    """Buttons and nandemo keys of a later port, chosen by row, posted and read back;
+    a later block of the speed-dial request list."""
+    harness.ask("reset")
+    # The first port of the second shelf follows the ports of the first.
+    rows = [("hoshu/19one_01m.html", 1, 65 if size == 2 else 57, "i92_201_01n1", 108, "i92_201_02n2", ["005", "000"]),
+            ("hoshu/18nandemo_01m.html", 1, 2, "i14_102_01_1n1", 256, "i14_102_03_2n2", ["C_005", "B_00"])]
+    for path, item, row, first, count, name, forms in rows:
+        driver.get(base + path)
+        wait_page(driver)
+        choose_row(driver, item, row)
+        names = [n for n, _ in shown(driver)]
+        fail.check(names[:1] == [first] and len(names) == count, "%s: row %d shows %r" % (path, row, names[:1]))
+        post_key(driver, harness, path, name, forms, fail)
+    path = "hoshu/16tansyuku_01m.html"
+    driver.get(base + path)
+    wait_page(driver)
+    choose_row(driver, 0, 3)
+    values = shown(driver)
+    fail.check([n for n, _ in values[:2]] == ["m071_0020_3", "m071_0020_4"] and len(values) == 140,
+               "%s: block 3 shows %r" % (path, values[:2]))
+    for name, value in values[:28]:
+        want = harness.read("param", name)
+        fail.check(value == want, "%s: %s shows %r, the image holds %r" % (path, name, value, want))
+    errors = page_errors(driver)
+    fail.check(not errors, "%s: script errors %s" % (path, errors))
+
+
 def check_refusals(driver, base, fail):
     # A text that Shift_JIS cannot hold never leaves the page.
     driver.get(base + "hoshu/22web_03m.html")
@@ -257,6 +310,7 @@ def check_model(program, root, size, folder, fail):
                     fail.check(False, "%s %s: the page did not settle" % (folder, path))
             check_commands(driver, harness, base, fail)
             check_list_rows(driver, harness, base, fail)
+            check_key_and_list_pages(driver, harness, base, size, fail)
             if size == 0:
                 check_refusals(driver, base, fail)
             print("%s: %d pages, %d fields" % (folder, len(entries), sum(len(e[2]) for e in entries)), flush=True)
