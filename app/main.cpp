@@ -1,7 +1,8 @@
 // vornap-qv: prepares, inspects and transfers the system data of the main unit.
 //
-// The program takes --help and --version; otherwise it runs the application
-// object on the Qt backend, one running copy per work folder.
+// The program takes --help, --version and --check-data (which needs no
+// display); otherwise it runs the application object on the Qt backend, one
+// running copy per work folder.
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     switch (parse_command_line(argc, argv)) {
     case StartRequest::Help: std::fputs(usage_text(), stdout); return 0;
     case StartRequest::Version: std::printf("%s\n", kProgramVersion); return 0;
+    case StartRequest::CheckData: return run_data_check(stdout, stderr);
     case StartRequest::Invalid: std::fputs(usage_text(), stderr); return 2;
     case StartRequest::Run: break;
     }

@@ -29,6 +29,12 @@ namespace {
 
 int (*g_socket_start)() = nullptr;
 
+// The command lists are generated data; the other folders are in the tree.
+const std::filesystem::path& data_base(std::string_view name, const std::filesystem::path& data,
+                                       const std::filesystem::path& generated) {
+    return name == "Command/" ? generated : data;
+}
+
 }  // namespace
 
 CRaZorivarApp::CRaZorivarApp() = default;
@@ -141,14 +147,44 @@ StartRequest parse_command_line(int argc, const char* const* argv) {
     const std::string_view arg = argv[1];
     if (arg == "--help") return StartRequest::Help;
     if (arg == "--version") return StartRequest::Version;
+    if (arg == "--check-data") return StartRequest::CheckData;
     return StartRequest::Invalid;
 }
 
 const char* usage_text() {
-    return "usage: vornap-qv [--help | --version]\n"
+    return "usage: vornap-qv [--help | --version | --check-data]\n"
            "Prepares, inspects, saves and transfers the system data of the main unit.\n"
-           "  --help     show this text and end\n"
-           "  --version  show the version and end\n";
+           "  --help        show this text and end\n"
+           "  --version     show the version and end\n"
+           "  --check-data  show the data folder and end; status 1 when a folder of it is missing\n";
+}
+
+std::vector<std::string> missing_data_folders(const std::filesystem::path& data,
+                                              const std::filesystem::path& generated) {
+    std::vector<std::string> missing;
+    for (const std::string_view name : kDataFolders) {
+        const std::filesystem::path& base = data_base(name, data, generated);
+        std::error_code ec;
+        const std::filesystem::path folder = base / name.substr(0, name.size() - 1);
+        const bool present = !base.empty() && std::filesystem::is_directory(folder, ec) &&
+                             !std::filesystem::is_empty(folder, ec) && !ec;
+        if (!present) missing.emplace_back(name);
+    }
+    return missing;
+}
+
+int run_data_check(std::FILE* out, std::FILE* err) {
+    const std::filesystem::path data = data_folder();
+    const std::filesystem::path generated = generated_data_folder();
+    if (data.empty()) std::fputs("vornap-qv: no data folder was found\n", err);
+    else std::fprintf(out, "%s\n", data.c_str());
+    const std::vector<std::string> missing = missing_data_folders(data, generated);
+    for (const std::string& name : missing) {
+        const std::filesystem::path& base = data_base(name, data, generated);
+        std::fprintf(err, "vornap-qv: %s is missing or empty in %s\n", name.c_str(),
+                     base.empty() ? "the data folder" : base.c_str());
+    }
+    return missing.empty() && !data.empty() ? 0 : 1;
 }
 
 InstanceLock::InstanceLock(const std::filesystem::path& folder) {

@@ -4,10 +4,13 @@
 // exit. It also owns the phrase list, a window beside the phone-book editor
 // that lists the 999 additional-information phrases.
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "app/fixed_form.h"
 
@@ -72,12 +75,26 @@ extern CRaZorivarApp theApp;
 
 inline constexpr char kProgramVersion[] = "vornap-qv 3.1.0.1";
 
-enum class StartRequest { Run, Help, Version, Invalid };
+enum class StartRequest { Run, Help, Version, CheckData, Invalid };
 
-// --help and --version; anything else is invalid.
+// --help, --version and --check-data; anything else is invalid.
 StartRequest parse_command_line(int argc, const char* const* argv);
 // The usage text, ending with a line break.
 const char* usage_text();
+
+// The folders of read-only data the program needs, in the order they are
+// checked: the command lists (in the folder of generated data), the setting
+// pages, the report templates and the manual (in the data folder).
+inline constexpr const char* kDataFolders[] = {"Command/", "HTMLFiles/", "QvReport/", "MANUAL/"};
+
+// The names of kDataFolders that are missing or empty, given the data folder
+// and the folder of generated data.
+std::vector<std::string> missing_data_folders(const std::filesystem::path& data,
+                                              const std::filesystem::path& generated);
+
+// --check-data: writes the data folder to out and each missing folder to
+// err; 0 when nothing is missing, else 1. Needs no display and no window.
+int run_data_check(std::FILE* out, std::FILE* err);
 
 // Holds the lock file of a work folder while alive. Locks are per open file,
 // so a second holder in the same process is refused as well. A folder whose

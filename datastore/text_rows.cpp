@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <system_error>
 
 #include "datastore/key_layout.h"
 #include "engine/handlers/key_assign.h"
@@ -56,7 +59,63 @@ constexpr std::array<std::int8_t, 256> hex_values = [] {
     return t;
 }();
 
-int hex_digit(char c) { return hex_values[static_cast<std::uint8_t>(c)]; }
+
+// The byte of each two-character hexadecimal pair, indexed by the pair's
+// two bytes as they lie in memory; -1 for a pair that is not one.
+const std::array<std::int16_t, 65536>& pair_values() {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<std::int16_t, 65536>>();
+        for (unsigned a = 0; a < 256; ++a)
+            for (unsigned b = 0; b < 256; ++b) {
+                const int hi = hex_values[a], lo = hex_values[b];
+                const unsigned char pair[2] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b)};
+                std::uint16_t index = 0;
+                std::memcpy(&index, pair, 2);
+                (*t)[index] = (hi | lo) < 0 ? std::int16_t{-1} : static_cast<std::int16_t>(hi * 16 + lo);
+            }
+        return t;
+    }();
+    return *table;
+}
+
+// The blanks between the pairs, checked eight bytes at a time: the blank
+// falls on every third byte, so the pattern of the words repeats every three
+// words. The last word leaves out its last byte, the line end.
+struct BlankMasks {
+    std::uint64_t mask[12] = {};
+    std::uint64_t want[12] = {};
+};
+
+constexpr BlankMasks blank_masks = [] {
+    BlankMasks m;
+    for (std::size_t pos = 2; pos < cmd_record_len * 3 - 1; pos += 3) {
+        const std::size_t word = pos / 8, shift = (pos % 8) * 8;  // little-endian bytes
+        m.mask[word] |= std::uint64_t{0xFF} << shift;
+        m.want[word] |= std::uint64_t{' '} << shift;
+    }
+    return m;
+}();
+
+// The record of a line of exactly the record's pairs, one blank between
+// them; false when a byte is out of place. p has at least 96 readable bytes.
+bool parse_pairs(const char* p, CMD_RECORD& out) {
+    static const std::array<std::int16_t, 65536>& values = pair_values();
+    std::uint64_t blanks_off = 0;
+    for (std::size_t w = 0; w < 12; ++w) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + w * 8, 8);
+        blanks_off |= (word & blank_masks.mask[w]) ^ blank_masks.want[w];
+    }
+    int bad = 0;
+    for (std::size_t i = 0; i < cmd_record_len; ++i) {
+        std::uint16_t index = 0;
+        std::memcpy(&index, p + i * 3, 2);
+        const int v = values[index];
+        bad |= v;
+        out[i] = static_cast<std::uint8_t>(v);
+    }
+    return bad >= 0 && blanks_off == 0;
+}
 
 // Bytes of a record up to its first 0 byte; `limit` when it has none.
 std::size_t keys_len(const CMD_RECORD& r, std::size_t limit) {
@@ -193,39 +252,120 @@ bool cmd_list_parse_line(std::string_view line, CMD_RECORD& out) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
     // Exactly the record's pairs, one blank between them.
     if (line.size() != cmd_record_len * 3 - 1) return false;
-    for (std::size_t i = 0, pos = 0; i < cmd_record_len; ++i, pos += 3) {
-        if (i > 0 && line[pos - 1] != ' ') return false;
-        const int hi = hex_digit(line[pos]);
-        const int lo = hex_digit(line[pos + 1]);
-        if ((hi | lo) < 0) return false;
-        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    return true;
+    char padded[cmd_record_len * 3] = {};
+    std::memcpy(padded, line.data(), line.size());
+    return parse_pairs(padded, out);
 }
+
+namespace {
+
+// How a run of list lines ended.
+enum class RunEnd { text_end, end_record, bad_line, full };
+
+// Parses the lines of text (whole lines) into records until the end record,
+// a damaged line, `limit` records or the end of the text.
+RunEnd parse_lines(std::string_view all, std::vector<CMD_RECORD>& records, std::size_t limit) {
+    constexpr std::size_t line_len = cmd_record_len * 3 - 1;
+    CMD_RECORD r{};
+    for (std::size_t pos = 0; pos < all.size();) {
+        if (records.size() >= limit) return RunEnd::full;
+        // The lists as written: exactly the pairs, then LF or CR LF.
+        const char* p = all.data() + pos;
+        const std::size_t left = all.size() - pos;
+        std::size_t end = std::string_view::npos;
+        if (left > line_len && p[0] != '/') {
+            if (p[line_len] == '\n')
+                end = pos + line_len;
+            else if (left > line_len + 1 && p[line_len] == '\r' && p[line_len + 1] == '\n')
+                end = pos + line_len + 1;
+        }
+        if (end != std::string_view::npos) {
+            if (!parse_pairs(p, r)) return RunEnd::bad_line;
+        } else {
+            end = all.find('\n', pos);
+            if (end == std::string_view::npos) end = all.size();
+            const std::string_view line = all.substr(pos, end - pos);
+            if (!line.empty() && line[0] == '/') {
+                pos = end + 1;
+                continue;
+            }
+            if (!cmd_list_parse_line(line, r)) return RunEnd::bad_line;
+        }
+        pos = end + 1;
+        if (r[0] == record_end) return RunEnd::end_record;
+        records.push_back(r);
+    }
+    return RunEnd::text_end;
+}
+
+// Lists larger than this are parsed in parts on several threads.
+constexpr std::size_t parallel_bytes = std::size_t{1} << 20;
+constexpr std::size_t max_parts = 4;
+
+}  // namespace
 
 std::vector<CMD_RECORD> cmd_list_read(const std::filesystem::path& file) {
     std::vector<CMD_RECORD> records;
     const platform::MappedFile mapped(file);
     if (!mapped.ok()) return records;
-
     const std::string_view all = mapped.bytes();
+
+    // The text is cut at line ends into parts; the parts are parsed side by
+    // side and joined in order, with the outcome of reading the text from
+    // its start: the first end record or damaged line ends the list there,
+    // and a damaged line before the end makes it empty.
+    std::size_t parts = all.size() >= parallel_bytes ? max_parts : 1;
+    std::vector<std::string_view> texts;
+    for (std::size_t from = 0; from < all.size() && parts > 0; --parts) {
+        std::size_t to = parts == 1 ? all.size() : std::min(all.size(), from + (all.size() - from) / parts);
+        if (to < all.size()) {
+            const std::size_t nl = all.find('\n', to);
+            to = nl == std::string_view::npos ? all.size() : nl + 1;
+        }
+        texts.push_back(all.substr(from, to - from));
+        from = to;
+    }
+    struct Part {
+        std::vector<CMD_RECORD> records;
+        RunEnd end = RunEnd::text_end;
+    };
+    std::vector<Part> done(texts.size());
+    const auto parse = [&](std::size_t i) {
+        done[i].records.reserve(std::min(texts[i].size() / (cmd_record_len * 3) + 1, cmd_list_max));
+        done[i].end = parse_lines(texts[i], done[i].records, cmd_list_max);
+    };
+    std::vector<std::future<void>> helpers;
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        try {
+            helpers.push_back(std::async(std::launch::async, parse, i));
+        } catch (const std::system_error&) {
+            helpers.push_back(std::async(std::launch::deferred, parse, i));
+        }
+    }
+    if (!texts.empty()) parse(0);
+    for (std::future<void>& h : helpers) h.get();
+
     records.reserve(std::min(all.size() / (cmd_record_len * 3) + 1, cmd_list_max));
-    CMD_RECORD r{};
-    for (std::size_t pos = 0; pos < all.size() && records.size() < cmd_list_max;) {
-        std::size_t end = all.find('\n', pos);
-        if (end == std::string_view::npos) end = all.size();
-        const std::string_view line = all.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line[0] == '/') continue;
-        if (!cmd_list_parse_line(line, r)) return {};
-        if (r[0] == record_end) break;
-        records.push_back(r);
+    for (Part& part : done) {
+        const std::size_t room = cmd_list_max - records.size();
+        const bool fits = part.records.size() <= room;
+        records.insert(records.end(), part.records.begin(),
+                       part.records.begin() + static_cast<std::ptrdiff_t>(std::min(room, part.records.size())));
+        // At the maximum nothing further is read.
+        if (!fits || records.size() == cmd_list_max) return records;
+        if (part.end == RunEnd::bad_line) return {};
+        if (part.end != RunEnd::text_end) return records;
     }
     return records;
 }
 
-void all_lcd_records(std::span<const CMD_RECORD> reads, std::span<const CMD_RECORD> sends) {
-    for (USR_ROW& row : lcd_all) row.fill(' ');
+namespace {
+
+// Keys every read record and fills the command, display and value columns of
+// its row; lcd_all is blanked first.
+void render_rows(std::span<const CMD_RECORD> reads) {
+    // One fill of the whole buffer rather than row by row.
+    std::memset(lcd_all, ' ', sizeof lcd_all);
     std::size_t row = 0;
     for (std::size_t i = 0; i < reads.size() && row < lcd_all_rows; ++i) {
         const CMD_RECORD& read = reads[i];
@@ -253,19 +393,44 @@ void all_lcd_records(std::span<const CMD_RECORD> reads, std::span<const CMD_RECO
                 std::memcpy(row_at(row, usr_row::value), sep, len);
             }
         }
-
-        if (i < sends.size()) {
-            const std::size_t s = keys_len(sends[i], usr_row::send_len);
-            std::memcpy(row_at(row, usr_row::send), sends[i].data(), s);
-        }
         ++row;
     }
 }
 
+// The send template of read record i goes into the row that record made.
+void put_sends(std::span<const CMD_RECORD> reads, std::span<const CMD_RECORD> sends) {
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < reads.size() && i < sends.size() && row < lcd_all_rows; ++i) {
+        if (keys_len(reads[i], usr_row::command_len) == usr_row::command_len) continue;
+        const std::size_t s = keys_len(sends[i], usr_row::send_len);
+        std::memcpy(row_at(row, usr_row::send), sends[i].data(), s);
+        ++row;
+    }
+}
+
+}  // namespace
+
+void all_lcd_records(std::span<const CMD_RECORD> reads, std::span<const CMD_RECORD> sends) {
+    render_rows(reads);
+    put_sends(reads, sends);
+}
+
 int all_lcd(std::uint32_t mode) {
     if (!cmd_mode_valid(mode)) return 3;
-    const ModeLists lists = read_mode_lists(mode);
-    all_lcd_records(lists.reads, lists.sends);
+    const std::filesystem::path folder = cmd_list_folder();
+    const char size = cmd_size_letter();
+    // The send list is read on a second thread while the rows are keyed: it
+    // is only copied into them.
+    const std::filesystem::path send_file = folder / cmd_list_name(true, mode, size);
+    std::future<std::vector<CMD_RECORD>> sends;
+    try {
+        sends = std::async(std::launch::async, [&send_file] { return cmd_list_read(send_file); });
+    } catch (const std::system_error&) {
+        sends = std::async(std::launch::deferred, [&send_file] { return cmd_list_read(send_file); });
+    }
+    const std::vector<CMD_RECORD> reads = cmd_list_read(folder / cmd_list_name(false, mode, size));
+    render_rows(reads);
+    put_sends(reads, sends.get());
     return 0;
 }
 

@@ -60,8 +60,10 @@ std::uint8_t prog_is_4digit(const T_TERM_REC* rec) {
     return (rec->prog_line[0] == '0' || rec->prog_line[0] == '9') ? 1 : 0;
 }
 
-std::uint16_t prog_index_of_line(const T_TERM_REC* rec) {
-    const char* line = rec->prog_line;
+namespace {
+
+// The lookup of a programme number by its leading characters.
+std::uint16_t index_of_number(const char* line) {
     const int d0 = digit(line[0]), d1 = digit(line[1]), d2 = digit(line[2]);
     if (line[0] != '0' && line[0] != '9') {
         if (d0 < 1 || d0 > 8 || d1 < 0 || d2 < 0) return prog_not_found;
@@ -84,6 +86,50 @@ std::uint16_t prog_index_of_line(const T_TERM_REC* rec) {
     case 6: return in_group(29, nn, prog_not_found);
     default: return prog_not_found;
     }
+}
+
+// The index of every number, found once: 3-digit numbers 100..899 by their
+// digits, 4-digit ones from 0000 and 9000 at 1000 + their last four digits
+// less the thousands ("0123" at 1123, "9123" at 2123). The terminal looks
+// its programme up on nearly every key.
+struct NumberIndex {
+    std::uint16_t index[3000] = {};
+};
+
+NumberIndex make_number_index() {
+    NumberIndex n;
+    char line[5] = {};
+    for (int v = 0; v < 1000; ++v) {
+        std::snprintf(line, sizeof line, "%03d", v);
+        n.index[v] = index_of_number(line);
+        std::snprintf(line, sizeof line, "0%03d", v);
+        n.index[1000 + v] = index_of_number(line);
+        std::snprintf(line, sizeof line, "9%03d", v);
+        n.index[2000 + v] = index_of_number(line);
+    }
+    return n;
+}
+
+const NumberIndex& number_index() {
+    static const NumberIndex n = make_number_index();
+    return n;
+}
+
+}  // namespace
+
+std::uint16_t prog_index_of_line(const T_TERM_REC* rec) {
+    const char* line = rec->prog_line;
+    const auto d = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
+    const unsigned d1 = d(line[1]), d2 = d(line[2]);
+    if (d1 > 9 || d2 > 9) return prog_not_found;
+    if (line[0] == '0' || line[0] == '9') {
+        const unsigned d3 = d(line[3]);
+        if (d3 > 9) return prog_not_found;
+        return number_index().index[(line[0] == '0' ? 1000u : 2000u) + d1 * 100 + d2 * 10 + d3];
+    }
+    const unsigned d0 = d(line[0]);
+    if (d0 > 9) return prog_not_found;
+    return number_index().index[d0 * 100 + d1 * 10 + d2];
 }
 
 PROG_SET_RESULT prog_set(T_TERM_REC* rec) { return dispatch(rec, prog_set_handlers); }

@@ -191,6 +191,16 @@ bool row_blank(std::size_t r) { return r >= lcd_all_rows || lcd_all[r][0] == ' '
 
 int number_width(int list) { return list <= 1 || list >= 20 ? 4 : 3; }
 
+// True when row r is not blank and holds the programme; the number follows
+// the row's '*'.
+bool same_programme(std::size_t r, const std::string& programme) {
+    if (row_blank(r)) return false;
+    const char* number = lcd_all[r].data() + 1;
+    for (std::size_t i = 0; i < programme.size(); ++i)
+        if (number[i] != programme[i]) return false;
+    return true;
+}
+
 std::string row_programme(std::size_t r, int width) {
     return std::string(lcd_all[r].data() + 1, static_cast<std::size_t>(width));
 }
@@ -418,9 +428,10 @@ int CDataConvert::ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFi
         std::vector<const InBlockSplit*> block_splits;
         for (const InBlockSplit& s : splits)
             if (s.prefix.starts_with(head)) block_splits.push_back(&s);
+        const bool is9183 = programme == "9183";
         for (;;) {
             winmsg::PumpMessages(1);
-            if (!clear9183_done && programme == "9183") {
+            if (!clear9183_done && is9183) {
                 clear9183_done = true;
                 blocks.put(programme, block + format_group_clear(1, 24) + close_line(programme));
                 if (!switch_file("vorn-9183-2.txt")) return 0;
@@ -428,13 +439,13 @@ int CDataConvert::ConvCmdtoXML(int nCmdIndex, const std::filesystem::path& pszFi
                 if (!switch_file("vorn-9183-3.txt")) return 0;
                 block = open_line(programme);
             }
-            const bool last =
-                row_blank(r + 1) || std::string_view(lcd_all[r + 1].data() + 1, static_cast<std::size_t>(width)) != programme;
+            const bool last = !same_programme(r + 1, programme);
             append_row(block, r, programme, last && r == first);
             if (last) break;
             const std::string_view command(lcd_all[r].data(), usr_row::command_len);
             for (const InBlockSplit* s : block_splits) {
-                if (!command.starts_with(s->prefix)) continue;
+                // Most rows differ from a prefix in its last key.
+                if (command[s->prefix.size() - 1] != s->prefix.back() || !command.starts_with(s->prefix)) continue;
                 blocks.put(programme, block + close_line(programme));
                 if (!switch_file(s->file)) return 0;
                 block = open_line(programme);
@@ -485,7 +496,7 @@ int CDataConvert::ConvCmdtoXML_2(const std::filesystem::path& pszFilePath, const
             const std::size_t first = r;
             for (;;) {
                 winmsg::PumpMessages(1);
-                bool last = row_blank(r + 1) || std::string_view(lcd_all[r + 1].data() + 1, static_cast<std::size_t>(width)) != programme;
+                bool last = !same_programme(r + 1, programme);
                 // Lists 8, 10 and 13 go on in lists 9, 11 and 14 under the
                 // same programme.
                 bool continued = false;

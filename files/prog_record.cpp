@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "datastore/command_driver.h"
 #include "datastore/model_size.h"
@@ -28,6 +29,12 @@ bool listed(std::string_view cmd, std::string_view numbers) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The record with its closing ',' (moved, not copied).
+std::string with_comma(std::string& rec) {
+    rec += ',';
+    return std::move(rec);
+}
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // A cleared value that the unit expects at full width: when the byte at
@@ -223,10 +230,10 @@ std::string CDataConvert::ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, 
         } else if (dial_keys && (c == '*' || static_cast<unsigned char>(c) <= '#')) {
             rec += c == '*' ? 'A' : c == '#' ? 'B' : c;
         } else if (rules.is9520 && ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
-            if (c == 'c' && next == ' ') return rec + ',';
+            if (c == 'c' && next == ' ') return with_comma(rec);
             rec += c;
         } else if (rules.is0200 && (is_letter(c) || static_cast<unsigned char>(c) <= '-')) {
-            if (c == 'c' && next == ' ') return rec + ',';
+            if (c == 'c' && next == ' ') return with_comma(rec);
             if (is_letter(c) || rec.find('@') != std::string::npos)
                 rec += c;
             else
@@ -236,7 +243,7 @@ std::string CDataConvert::ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, 
         } else if (c == '-' && next == ' ') {
             dash_seen = true;
             if (field < lengths.size() && lengths[field] > 0) rec += '@';
-            if (!rules.is0003) return rec + ',';
+            if (!rules.is0003) return with_comma(rec);
             if (row[i + 2] == ' ') return {};
             rec += "- ";
             ++i;
@@ -263,7 +270,7 @@ std::string CDataConvert::ConvCmdtoXML_1Rec(char* pszFld, const char* pszComNo, 
             rec += 's';
             s_appended = true;
         } else if (c == 'c') {
-            return rec + ',';
+            return with_comma(rec);
         }
     }
     return rec;

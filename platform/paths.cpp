@@ -8,6 +8,13 @@
 
 namespace fs = std::filesystem;
 
+// The build defines where the data lies: installed, relative to the program's
+// folder, and in the source and build trees for runs from a build.
+#if !defined(VQ_INSTALLED_DATA_REL) || !defined(VQ_SOURCE_DATA_DIR) || !defined(VQ_BUILD_DATA_DIR) || \
+    !defined(VQ_BUILD_ROOT)
+#error "the data folders are defined by the build"
+#endif
+
 namespace {
 
 fs::path env_path(const char* name) {
@@ -71,34 +78,48 @@ fs::path work_folder() {
     return dir;
 }
 
-// The installed share/vornap-qv beside the program's prefix; empty when the
-// program does not run from an installation.
-static fs::path installed_data_folder() {
+namespace {
+
+// Whether path lies inside folder (both absolute).
+bool lies_within(const fs::path& path, const fs::path& folder) {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    fs::path installed = exe.parent_path().parent_path() / "share" / "vornap-qv";
-    return fs::is_directory(installed, ec) ? installed : fs::path{};
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec || base.empty()) return false;
+    const fs::path rel = path.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
 }
 
-fs::path data_folder() {
+// Where the read-only data lies for this run: installed data beside the
+// program (its bin folder's sibling share/vornap-qv, whatever the prefix),
+// else, for a program run from its build tree, the source tree's data/ and
+// the build tree's data/. An installed program whose data is missing keeps
+// its own place, so that a check names what is missing instead of reading
+// some other tree.
+struct DataPlace {
+    fs::path data, generated;
+};
+
+DataPlace data_place() {
     std::error_code ec;
-    if (fs::path installed = installed_data_folder(); !installed.empty()) return installed;
-#ifdef VQ_SOURCE_DATA_DIR
-    fs::path source(VQ_SOURCE_DATA_DIR);
-    if (fs::is_directory(source, ec)) return source;
-#endif
-    return {};
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    fs::path installed;
+    if (!ec && exe.is_absolute()) {
+        installed = (exe.parent_path() / VQ_INSTALLED_DATA_REL).lexically_normal();
+        if (fs::is_directory(installed, ec)) return {installed, installed};
+    }
+    if (installed.empty() || lies_within(exe, VQ_BUILD_ROOT)) {
+        fs::path source(VQ_SOURCE_DATA_DIR);
+        if (!fs::is_directory(source, ec)) source.clear();
+        return {source, fs::path(VQ_BUILD_DATA_DIR)};
+    }
+    return {installed, installed};
 }
 
-fs::path generated_data_folder() {
-    if (fs::path installed = installed_data_folder(); !installed.empty()) return installed;
-#ifdef VQ_BUILD_DATA_DIR
-    return fs::path(VQ_BUILD_DATA_DIR);
-#else
-    return {};
-#endif
-}
+}  // namespace
+
+fs::path data_folder() { return data_place().data; }
+
+fs::path generated_data_folder() { return data_place().generated; }
 
 fs::path config_folder() { return config_home() / "vornap-qv"; }
 

@@ -9,14 +9,16 @@
 // first use; an empty path when it cannot be created.
 std::filesystem::path work_folder();
 
-// Installed read-only data (command lists, HTML pages, report templates,
-// the manual): the installed share/vornap-qv beside the program's prefix,
-// else the source tree's data/ when the program runs from a build.
+// Installed read-only data (HTML pages, report templates, the manual): the
+// installed share/vornap-qv found from the program's own folder, whatever
+// the prefix; for a program run from its build tree without one, the source
+// tree's data/. An installed program whose data is missing still gets its
+// own place (which then does not exist), never another tree's.
 std::filesystem::path data_folder();
 
 // Installed data that a generator of the tree derives at build time (the
-// command lists): the installed share/vornap-qv beside the program's prefix,
-// else the build tree's data/ when the program runs from a build.
+// command lists): the same installed folder, else, for a program run from
+// its build tree, the build tree's data/.
 std::filesystem::path generated_data_folder();
 
 // Where settings.ini lives: $XDG_CONFIG_HOME/vornap-qv, else

@@ -17,6 +17,9 @@ constexpr std::size_t npos = std::string_view::npos;
 constexpr std::size_t text_max = query_text_size - 1;  // 63 characters
 constexpr const char* key_stopset = "%+&=\r\n";
 constexpr int posted_key_size = 32;  // at most 31 characters
+// The longest value of a nandemo key: kind letter, separator, four digits
+// (as the key text conversion writes "1_0012" or "F_1234").
+constexpr int i14_value_max = 6;
 // The characters that the name of a key-setting field leaves room for.
 constexpr std::size_t key_name_room = 5;
 // Bit of the record's first byte: the command is closed with "1#" as well.
@@ -182,7 +185,7 @@ std::size_t query_apply_i(std::string_view form, std::size_t pos) {
         const int n = url_decode_view(f.value, v, posted_key_size, key_stopset);
         if (n > 0 && !f.name.empty()) {
             std::string text(f.name.substr(0, f.name.size() - 1));
-            text.append(v, std::min(n, 5));
+            text.append(v, std::min(n, i14_value_max));
             exec_icmd(text.c_str(), 0);
         }
         return next;

@@ -1,6 +1,6 @@
 // The application object: its start on the factory image, the silent end
 // when the sockets cannot start, the one running copy per work folder, the
-// command line of the program, and the phrase list.
+// command line of the program with its data check, and the phrase list.
 
 #include "app/ra_zorivar_app.h"
 
@@ -23,6 +23,7 @@
 #include "datastore/store_records.h"
 #include "framework/text.h"
 #include "phonebook/dialbook_manage.h"
+#include "platform/paths.h"
 #include "tests/framework/headless_fixture.h"
 #include "tests/support/image_fixture.h"
 
@@ -185,7 +186,7 @@ TEST_F(AppObjectTest, MouseCursorFollowsTheFlag) {
 
 // ---- the program ----
 
-TEST(CommandLine, TakesHelpAndVersionOnly) {
+TEST(CommandLine, TakesHelpVersionAndCheckDataOnly) {
     struct Case {
         std::vector<const char*> args;
         StartRequest want;
@@ -194,12 +195,40 @@ TEST(CommandLine, TakesHelpAndVersionOnly) {
         {{"vornap-qv"}, StartRequest::Run},
         {{"vornap-qv", "--help"}, StartRequest::Help},
         {{"vornap-qv", "--version"}, StartRequest::Version},
+        {{"vornap-qv", "--check-data"}, StartRequest::CheckData},
+        {{"vornap-qv", "--check-data", "--version"}, StartRequest::Invalid},
+        {{"vornap-qv", "--check"}, StartRequest::Invalid},
         {{"vornap-qv", "-h"}, StartRequest::Invalid},
         {{"vornap-qv", "file.qvd1"}, StartRequest::Invalid},
         {{"vornap-qv", "--version", "--help"}, StartRequest::Invalid},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse_command_line(static_cast<int>(c.args.size()), c.args.data()), c.want) << c.args.back();
+}
+
+// The check names the folders that are missing or empty, the command lists
+// in the folder of generated data and the rest in the data folder.
+TEST(CheckData, NamesMissingAndEmptyFoldersWhereTheyAreRead) {
+    ScopedWorkFolder scratch;
+    const fs::path data = scratch.path() / "data", generated = scratch.path() / "generated";
+    auto fill = [](const fs::path& folder) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "a") << "x";
+    };
+    for (const char* name : {"HTMLFiles", "QvReport", "MANUAL"}) fill(data / name);
+    fill(generated / "Command");
+    EXPECT_TRUE(missing_data_folders(data, generated).empty());
+    // Command/ beside the other folders but not in the generated folder.
+    EXPECT_EQ(missing_data_folders(data, data), (std::vector<std::string>{"Command/"}));
+
+    fs::remove_all(data / "QvReport");
+    fs::remove(data / "MANUAL" / "a");
+    EXPECT_EQ(missing_data_folders(data, generated), (std::vector<std::string>{"QvReport/", "MANUAL/"}));
+    // A file in place of a folder is no folder.
+    std::ofstream(data / "QvReport") << "x";
+    EXPECT_EQ(missing_data_folders(data, generated), (std::vector<std::string>{"QvReport/", "MANUAL/"}));
+    EXPECT_EQ(missing_data_folders({}, {}),
+              (std::vector<std::string>{"Command/", "HTMLFiles/", "QvReport/", "MANUAL/"}));
 }
 
 struct Ran {
@@ -262,6 +291,18 @@ TEST(Program, VersionHelpUnknownOptionAndNoDisplay) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+}
+
+TEST(Program, ChecksItsDataWithoutADisplayOrAWorkFolder) {
+    ScopedWorkFolder work;
+    // A work folder that cannot be made does not matter to the check.
+    const std::vector<std::string> env = {"VORNAP_QV_HOME=/proc/vornap-qv-none", "HOME=" + work.path().string()};
+    const Ran r = run_program(work.path(), {"--check-data"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Run from the build: the source tree's data/, with the command lists of
+    // the build tree.
+    EXPECT_EQ(r.out, data_folder().string() + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

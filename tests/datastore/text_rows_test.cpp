@@ -187,6 +187,70 @@ TEST_F(TextRows, ListLinesAreExactlyThirtyTwoHexValues) {
         EXPECT_FALSE(cmd_list_parse_line(bad, r)) << bad;
 }
 
+TEST_F(TextRows, ListFilesReadTheSameWithEitherLineEndAndRefuseAnyDamagedLine) {
+    const std::vector<CMD_RECORD> want = {record("*0081001#"), record("*0081002#")};
+    const auto read_text = [&](const std::string& text) {
+        std::ofstream(folder_ / "list.txt", std::ios::binary) << text;
+        return cmd_list_read(folder_ / "list.txt");
+    };
+    CMD_RECORD end{};
+    end[0] = 0xFF;
+    const std::string a = hex_line(want[0]), b = hex_line(want[1]), e = hex_line(end);
+    // A comment as long as a record line is still a comment.
+    const std::string comment = "/" + std::string(a.size() - 1, 'x');
+    for (const char* eol : {"\n", "\r\n"}) {
+        EXPECT_EQ(read_text(comment + eol + a + eol + b + eol + e + eol), want) << eol;
+        EXPECT_EQ(read_text(a + eol + b), want) << "no end record, no last line end";
+        EXPECT_EQ(read_text(a + " " + eol + b + eol), want) << "a trailing blank";
+        // Damage that keeps the line's length: a wrong separator, a byte
+        // that is no hexadecimal digit, in the first and the last pair.
+        const std::pair<std::size_t, char> damage[] = {{2, '-'}, {0, 'G'}, {a.size() - 1, 'g'}, {a.size() - 3, '0'}};
+        for (const auto& [at, with] : damage) {
+            std::string bad = a;
+            bad[at] = with;
+            EXPECT_TRUE(read_text(b + eol + bad + eol + e + eol).empty()) << bad;
+        }
+    }
+}
+
+// Large lists are parsed in parts; the outcome is that of reading from the
+// start: the first end record or damaged line decides, wherever it lies.
+TEST_F(TextRows, LargeListsReadAsIfFromTheStart) {
+    constexpr std::size_t lines = cmd_list_max + 4000;  // about 6.7 MB
+    std::vector<std::string> text(lines);
+    std::vector<CMD_RECORD> want(lines);
+    for (std::size_t i = 0; i < lines; ++i) {
+        char keys[17];
+        std::snprintf(keys, sizeof keys, "*9100%05zu#", i);
+        want[i] = record(keys);
+        text[i] = hex_line(want[i]);
+    }
+    CMD_RECORD end{};
+    end[0] = 0xFF;
+    const auto read_with = [&](const std::vector<std::pair<std::size_t, std::string>>& put) {
+        std::vector<std::string> t = text;
+        for (const auto& [at, line] : put) t[at] = line;
+        std::ofstream out(folder_ / "big.txt", std::ios::binary);
+        for (const std::string& line : t) out << line << "\r\n";
+        out.close();
+        return cmd_list_read(folder_ / "big.txt");
+    };
+    const std::string bad = "G" + text[0].substr(1);
+    const auto first = [&](std::size_t n) { return std::vector<CMD_RECORD>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(n)); };
+    // No more than the maximum is read, and nothing behind it matters.
+    EXPECT_EQ(read_with({}), first(cmd_list_max));
+    EXPECT_EQ(read_with({{cmd_list_max, bad}}), first(cmd_list_max));
+    EXPECT_TRUE(read_with({{cmd_list_max - 1, bad}}).empty());
+    EXPECT_TRUE(read_with({{lines / 2, bad}, {lines - 5, hex_line(end)}}).empty());
+    EXPECT_EQ(read_with({{lines / 2, hex_line(end)}, {lines - 5, bad}}), first(lines / 2));
+    EXPECT_EQ(read_with({{50000, hex_line(end)}}), first(50000));
+    EXPECT_EQ(read_with({{100, hex_line(end)}, {lines / 2, bad}}), first(100));
+    // A comment in place of a record is skipped.
+    std::vector<CMD_RECORD> skipped = first(cmd_list_max + 1);
+    skipped.erase(skipped.begin() + 20000);
+    EXPECT_EQ(read_with({{20000, "/ note"}}), skipped);
+}
+
 TEST_F(TextRows, RefusedSettingNamesItsRow) {
     shown = "=1";
     write_list(false, {record("*0081001#"), record("*0081002#"), record("*0081003#")});

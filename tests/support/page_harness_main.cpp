@@ -8,6 +8,9 @@
 //   key TEXT          the reply of the programme line TEXT keyed into terminal 1
 //   read HOW NAME     the value of form field NAME read the way HOW names
 //                     (programme, list, param, item)
+//   reads HOW NAME HOW NAME ...
+//                     the values of several fields at once, in order, each
+//                     in hexadecimal, separated by ','
 //   quit              stops the server and ends
 //
 // Answers are "ok " followed by the text in hexadecimal (the texts are
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <sstream>
 #include <string>
 
 #include "datastore/command_driver.h"
@@ -74,6 +78,19 @@ int main(int argc, char** argv) {
             answer("ok ");
         } else if (line.rfind("key ", 0) == 0) {
             answer("ok " + hex(key_reply(key_input(1, line.substr(4).c_str()))));
+        } else if (line.rfind("reads ", 0) == 0) {
+            std::istringstream words(line.substr(6));
+            std::string word, name, out;
+            bool ok = true;
+            for (bool first = true; words >> word >> name; first = false) {
+                FieldRead how{};
+                if (!field_read_from_word(word, how)) {
+                    ok = false;
+                    break;
+                }
+                out += (first ? "" : ",") + hex(field_read(name, how));
+            }
+            answer(ok ? "ok " + out : "error reads needs HOW NAME pairs");
         } else if (line.rfind("read ", 0) == 0) {
             const std::size_t blank = line.find(' ', 5);
             FieldRead how{};

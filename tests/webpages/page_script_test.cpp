@@ -53,9 +53,10 @@ TEST_P(PageScriptTest, ItemsAreBoundedByTheSetsOwnItemCount) {
 }
 
 TEST_P(PageScriptTest, ItemScriptTexts) {
-    EXPECT_EQ(script("01hosyu_04m.js").text, "<!--\r\narVals=[];\r\n//-->");
-    const Script s = script("01hosyu_01m.js");
-    EXPECT_EQ(s.text, "<!--\r\narVals=[ \"0\",\"101\",\"501\"];\r\n//-->");
+    // Group 1 items 2 and 3: "h0001_%d" over 1-2, "h0002".
+    EXPECT_EQ(script("01hosyu_03m.js").text, "<!--\r\narVals=[ \"0\"];\r\n//-->");
+    const Script s = script("01hosyu_02m.js");
+    EXPECT_EQ(s.text, "<!--\r\narVals=[ \"101\",\"501\"];\r\n//-->");
     EXPECT_EQ(s.result, page_script_limit - 1 - static_cast<int>(s.text.size()));
 }
 
@@ -76,12 +77,12 @@ TEST_P(PageScriptTest, ValuesOfOneLineAreReadOnce) {
 TEST_P(PageScriptTest, RowScripts) {
     const std::string arrays =
         "<!--\r\nvar arFormat=[\"h0084_00\",\"_00\"];\r\nvar arSeq=[0,1,0];\r\nvar arParam=[1,8,1,16];\r\n\r\narVals=[ \"";
-    const Script first = script("01hosyu_03m.js", "1");
+    const Script first = script("02system_01m.js", "1");
     EXPECT_EQ(first.text.substr(0, arrays.size()), arrays);
     // A row beyond the repeat has no arrays and shows the first row.
-    const Script beyond = script("01hosyu_03m.js", "3");
+    const Script beyond = script("02system_01m.js", "5");
     EXPECT_EQ(beyond.text, "<!--\r\narVals=[ \"" + first.text.substr(arrays.size()));
-    const Script second = script("01hosyu_03m.js", "2");
+    const Script second = script("02system_01m.js", "2");
     EXPECT_NE(second.text.find("var arParam=[9,16,1,16];"), std::string::npos);
     // 8 x 16 values.
     const std::string vals = first.text.substr(arrays.size() - 10);
@@ -105,11 +106,11 @@ TEST_P(PageScriptTest, SelectedRowsOfARowDimension) {
 
 TEST_P(PageScriptTest, ACutScriptIsNeverServed) {
     for (int size : {25, 40, 100, 300}) {
-        const Script s = script("01hosyu_03m.js", "1", size);
+        const Script s = script("02system_01m.js", "1", size);
         EXPECT_EQ(s.result, -1) << size;
         EXPECT_EQ(s.text, "") << size;
     }
-    EXPECT_EQ(script("01hosyu_01m.js", nullptr, 40).result, -1);
+    EXPECT_EQ(script("01hosyu_02m.js", nullptr, 30).result, -1);
 }
 
 TEST(PageFormatArrays, TheExample) {
@@ -174,7 +175,7 @@ TEST_P(PageScriptTest, GetTextsKeyOnlyGetLines) {
 
 TEST_P(PageScriptTest, RequestLists) {
     const std::string before = reply_of("*0002#");
-    const Script s = script("16tansyuku_00m.js", "h0070_1&m042_99&d000000&zz&h0002_7&d289999");
+    const Script s = script("16tansyuku_00m.js", "h0070_1&m042_99&d000200&zz&h0002_7&d289999");
     EXPECT_EQ(s.text.substr(0, 25), "<!--\r\nvar 16tansyuku_=[ \"") << s.text;
     EXPECT_EQ(s.text, "<!--\r\nvar 16tansyuku_=[ \"00\",\"00\",\"00\",\"\",\"0\",\"\"];\r\n//-->");
     EXPECT_EQ(s.result, 4);

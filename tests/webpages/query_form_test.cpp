@@ -229,6 +229,16 @@ TEST_F(QueryFormTest, KeySettingsReadBack) {
             EXPECT_NE(render(c.key), empty);
         }
     }
+    // A nandemo key's value with four digits (a phone-book entry in use) is
+    // applied whole, as the page shows it.
+    pbook_rows[std::size_t{128} * 12] = 0x31;
+    ASSERT_EQ(exec_icmd("i14=101#06-3n1_0012", 0), 1);
+    const Rendered entry = render("i14=101#06-3n");
+    EXPECT_EQ(entry.value, std::string("1,0012"));
+    post("i14_101_06_3n2=B_00");
+    ASSERT_NE(render("i14=101#06-3n"), entry);
+    post("i14_101_06_3n2=1_0012");
+    EXPECT_EQ(render("i14=101#06-3n"), entry);
     // An empty value 3 applies nothing.
     post("i92_101_05n1=x&i92_101_05n2=B&i92_101_05n3=1F");
     const Rendered set = render("i92=101#05-");

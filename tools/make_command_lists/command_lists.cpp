@@ -160,8 +160,10 @@ struct Counts {
     unsigned too_long = 0;
 };
 
-// Appends the commands of a programme to its list (or its pair of lists).
-void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::uint32_t mode, Counts& counts) {
+// Calls visit(address, read keys) for every address of a programme whose
+// GET answers, in list order; an address field that is a range end holds -1.
+template <typename Visit>
+void programme_addresses(const Programme& p, Counts& counts, Visit visit) {
     const T_PROG_REC& r = prog_def_table[p.index];
     const std::uint8_t a = prog_addr_count(r);
     const std::uint16_t code = static_cast<std::uint16_t>(
@@ -205,11 +207,7 @@ void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::u
     for (std::uint8_t k = 0; k < a; ++k) order[k] = k;
     const bool lines_outer = one_of(p.number, line_outer);
     if (lines_outer) std::reverse(order.begin(), order.end());
-    const SplitPair* pair = nullptr;
-    for (const SplitPair& s : split_pairs)
-        if (s.number == p.number) pair = &s;
 
-    const SweepException* exception = set_exception(p.number);
     std::vector<std::size_t> at(a, 0);
     std::vector<long> address(a);
     std::string read;
@@ -220,18 +218,8 @@ void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::u
             put_field(read, address[k], widths[k], dial);
         }
         read += '#';
-        if (read.size() > read_keys_max) {
-            ++counts.too_long;
-        } else if (command_answers(read)) {
-            std::string send = send_template(p, read, exception);
-            if (send.size() > send_keys_max) {
-                ++counts.too_long;
-            } else {
-                std::uint32_t m = mode;
-                if (pair != nullptr && a >= 3 && address[2] > static_cast<long>(split_line)) m = pair->second;
-                lists[m - cmd_mode_first].commands.push_back({read, std::move(send)});
-            }
-        }
+        if (read.size() > read_keys_max) ++counts.too_long;
+        else if (command_answers(read)) visit(address, read);
         // The next address: the innermost field steps first.
         int pos = a - 1;
         for (; pos >= 0; --pos) {
@@ -241,6 +229,24 @@ void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::u
         }
         if (pos < 0) break;
     }
+}
+
+// Appends the commands of a programme to its list (or its pair of lists).
+void programme_commands(const Programme& p, std::vector<ModeList>& lists, std::uint32_t mode, Counts& counts) {
+    const SplitPair* pair = nullptr;
+    for (const SplitPair& s : split_pairs)
+        if (s.number == p.number) pair = &s;
+    const SweepException* exception = set_exception(p.number);
+    programme_addresses(p, counts, [&](const std::vector<long>& address, const std::string& read) {
+        std::string send = send_template(p, read, exception);
+        if (send.size() > send_keys_max) {
+            ++counts.too_long;
+            return;
+        }
+        std::uint32_t m = mode;
+        if (pair != nullptr && address.size() >= 3 && address[2] > static_cast<long>(split_line)) m = pair->second;
+        lists[m - cmd_mode_first].commands.push_back({read, std::move(send)});
+    });
 }
 
 std::string data_end(std::uint8_t size) { return size == 0 ? "9544" : "9643"; }
@@ -308,10 +314,11 @@ std::uint32_t command_list_mode(const std::string& number, std::uint8_t model_si
     return 0;
 }
 
-std::vector<ModeList> command_lists_make() {
-    std::vector<ModeList> lists(cmd_mode_last - cmd_mode_first + 1);
-    for (std::uint32_t m = cmd_mode_first; m <= cmd_mode_last; ++m) lists[m - cmd_mode_first].mode = m;
+namespace {
 
+// The data programmes of the table in list order, with their modes on the
+// current image; those no list holds are left out.
+std::vector<std::pair<Programme, std::uint32_t>> listed_programmes() {
     std::vector<Programme> programmes;
     for (std::uint16_t i = 0; i < prog_record_count; ++i) {
         const T_PROG_REC& r = prog_def_table[i];
@@ -329,14 +336,35 @@ std::vector<ModeList> command_lists_make() {
     std::sort(programmes.begin(), programmes.end(),
               [&](const Programme& x, const Programme& y) { return key(x.number) < key(y.number); });
 
-    Counts counts;
+    std::vector<std::pair<Programme, std::uint32_t>> out;
     const std::uint8_t size = current_size();
-    for (const Programme& p : programmes) {
-        const std::uint32_t mode = command_list_mode(p.number, size);
-        if (mode != 0) programme_commands(p, lists, mode, counts);
-    }
+    for (Programme& p : programmes)
+        if (const std::uint32_t mode = command_list_mode(p.number, size); mode != 0) out.emplace_back(std::move(p), mode);
+    return out;
+}
+
+}  // namespace
+
+std::vector<ModeList> command_lists_make() {
+    std::vector<ModeList> lists(cmd_mode_last - cmd_mode_first + 1);
+    for (std::uint32_t m = cmd_mode_first; m <= cmd_mode_last; ++m) lists[m - cmd_mode_first].mode = m;
+    Counts counts;
+    for (const auto& [p, mode] : listed_programmes()) programme_commands(p, lists, mode, counts);
     if (counts.too_long != 0) std::fprintf(stderr, "%u addresses too long for a record\n", counts.too_long);
     return lists;
+}
+
+std::vector<ProgrammeAddresses> command_list_addresses() {
+    std::vector<ProgrammeAddresses> out;
+    Counts counts;
+    for (const auto& [p, mode] : listed_programmes()) {
+        ProgrammeAddresses a{p.number, p.index, mode, {}};
+        programme_addresses(p, counts, [&](const std::vector<long>& address, const std::string&) {
+            a.addresses.push_back(address);
+        });
+        out.push_back(std::move(a));
+    }
+    return out;
 }
 
 CMD_RECORD command_record(const std::string& keys) {

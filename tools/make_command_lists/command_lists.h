@@ -35,6 +35,17 @@ void command_lists_image(std::uint8_t model_size);
 // The 26 lists of the current image, modes '0' to 'I'.
 std::vector<ModeList> command_lists_make();
 
+// A data programme of the lists and its addresses whose GET answers on the
+// current image, in list order: the values of its address fields, -1 for a
+// range end (keyed as '#').
+struct ProgrammeAddresses {
+    std::string number;
+    std::uint16_t index = 0;
+    std::uint32_t mode = 0;
+    std::vector<std::vector<long>> addresses;
+};
+std::vector<ProgrammeAddresses> command_list_addresses();
+
 // The mode that holds a programme number ("0000", "100", "9100"), 0 when
 // no list holds it (left out, past the end of the data, or no data
 // programme). For the programmes split over two modes, the first.

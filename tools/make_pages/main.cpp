@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     }
     PageSource src;
     PageFiles files;
-    if (!page_source_parse(text, src, error) || !page_source_check_models(src, error) ||
+    if (!page_source_parse(text, src, error) || !page_source_expand(src, error) ||
+        !page_source_check_models(src, error) ||
         !page_source_outputs(src, files, error)) {
         std::fprintf(stderr, "make_pages: page_defs.txt %s\n", error.c_str());
         return 1;

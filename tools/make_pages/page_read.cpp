@@ -12,6 +12,38 @@
 #include "webpages/param_fields.h"
 #include "webpages/query_form.h"
 
+namespace {
+
+// A value as the page's script delivers it: the backslash escapes of the
+// exported text (CR LF, form feed, a quoted quote) read as a script string
+// reads them.
+std::string script_text(std::string_view v) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const auto b = static_cast<unsigned char>(v[i]);
+        if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < v.size()) {
+            out += v.substr(i++, 2);  // a double-byte character, whose second byte may be a backslash
+            continue;
+        }
+        if (v[i] != '\\' || i + 1 >= v.size()) {
+            out += v[i];
+            continue;
+        }
+        switch (const char c = v[++i]) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'f': out += '\f'; break;
+        case 'b': out += '\b'; break;
+        case 'v': out += '\v'; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 FieldRead field_read_kind(std::string_view name) {
     if (name.empty()) return FieldRead::item;
     if (name[0] == 'h') return FieldRead::programme;
@@ -50,7 +82,12 @@ std::string field_read(std::string_view name, FieldRead how) {
         page_values values;
         if (get.empty() || !page_reply_values(key_reply(key_input(1, get.c_str())), values)) return {};
         std::size_t slot = 0;
-        if (n.size() >= 2 && n[n.size() - 2] == 'n') slot = static_cast<std::size_t>(n.back() - '1');
+        if (n.size() >= 2 && n[n.size() - 2] == 'n') {
+            // A reply with one value does not carry the values of a line:
+            // the page reads it as a failed read and shows nothing.
+            if (values.size() == 1) return {};
+            slot = static_cast<std::size_t>(n.back() - '1');
+        }
         return slot < values.size() ? values[slot] : std::string();
     }
     case FieldRead::list: {
@@ -73,7 +110,7 @@ std::string field_read(std::string_view name, FieldRead how) {
         const int len = pt_field_export(*pt_table_of(n[0]), static_cast<std::uint32_t>(std::atoi(n.c_str() + 1)), idx,
                                         count, out.data(), static_cast<int>(out.size()));
         out.resize(len > 0 ? static_cast<std::size_t>(len) : 0);
-        return out;
+        return script_text(out);
     }
     case FieldRead::item: {
         page_walk walk;

@@ -51,12 +51,21 @@ bool editable(const SrcField& f) {
         // A record is applied only with every value of its line.
         for (std::size_t s = 0; s < f.ranges.size() / 2 / static_cast<std::size_t>(f.dims); ++s) {
             const std::size_t at = (s * static_cast<std::size_t>(f.dims) + static_cast<std::size_t>(f.dims) - 1) * 2;
+            if (f.ranges[at] > f.ranges[at + 1]) continue;  // an empty set filling a row
             if (f.ranges[at] != 1 || f.ranges[at + 1] != values) return false;
         }
         return true;
     }
     default: return false;
     }
+}
+
+// Whether the page may change this name of an editable family: families
+// that name their changeable slots ("/eK..") show the other slots only.
+bool slot_editable(const SrcField& f, std::string_view name) {
+    if (!editable(f)) return false;
+    if (f.edit_slots.empty()) return true;
+    return name.size() >= 2 && name[name.size() - 2] == 'n' && f.edit_slots.find(name.back()) != std::string::npos;
 }
 
 std::string js_text(std::string_view s) {
@@ -90,7 +99,7 @@ std::string desc_js(const SrcField& f) {
       << int(f.nest[0]) << "," << int(f.nest[1]) << "," << int(f.nest[2]) << "," << int(f.nest[3]) << "],g:[";
     for (std::size_t k = 0; k < f.ranges.size(); ++k) o << (k ? "," : "") << f.ranges[k];
     o << "],k:" << js_text(f.kind) << ",e:" << (editable(f) ? 1 : 0) << ",p:" << f.password_slot
-      << ",l:" << js_text(f.label) << "}";
+      << ",o:" << js_text(f.edit_slots) << ",l:" << js_text(f.label) << "}";
     return o.str();
 }
 
@@ -157,6 +166,10 @@ std::string setting_page(const PageSource& src, const SrcPage& page, const std::
         descs += "]";
         const std::string call = std::to_string(item.item) + ",\"" + static_cast<char>(mode) + "\"," + descs;
         const std::string js = script_name(page, item.item);
+        if (item.item == 0) {
+            h += "<script>vq.list(\"" + js + "\"," + call + ");</script>\r\n";
+            continue;
+        }
         if (mode == ItemMode::plain) h += "<script>vq.start();</script>\r\n<script src=\"" + js + "\"></script>\r\n";
         else h += "<script>vq.load(\"" + js + "\"," + call + ");</script>\r\n";
         h += "<script>vq.item(" + call + ");</script>\r\n";
@@ -235,6 +248,9 @@ std::string second_value(const std::string& name, const SrcField& f,
     for (char d : std::string("1023456789")) candidates.emplace_back(len, d);
     for (const char* c : {"1", "0", "2", "3", "12", "123", "0123", "4567"}) candidates.emplace_back(c);
     if (f.kind != "num") candidates.insert(candidates.begin(), {"abc", "xyz"});
+    // Key settings: a feature code and the default key in their value forms.
+    if (name.starts_with("i14")) candidates.insert(candidates.begin(), {"C_005", "B_00"});
+    if (name.starts_with("i92")) candidates.insert(candidates.begin(), {"005", "000"});
     // The other values of a record posted with it.
     const std::string key = name.substr(0, name.size() - 2);
     const bool grouped = (name[0] == 'h' || name.starts_with("i92")) && name.size() > 2 && name[name.size() - 2] == 'n';
@@ -242,10 +258,15 @@ std::string second_value(const std::string& name, const SrcField& f,
         if (cand == now) continue;
         std::string body;
         if (grouped) {
-            for (const auto& [other, of] : names)
-                if (other.size() == name.size() && other.compare(0, key.size(), key) == 0)
-                    body += (body.empty() ? "" : "&") + other + "=" +
-                            form_encode(other == name ? cand : field_read(other, how));
+            // As the page posts a key: its changeable values, an empty
+            // third value of a button left out.
+            for (const auto& [other, of] : names) {
+                if (other.size() != name.size() || other.compare(0, key.size(), key) != 0) continue;
+                if (!slot_editable(*of, other)) continue;
+                const std::string v = other == name ? cand : field_read(other, how);
+                if (v.empty() && other.starts_with("i92") && other.ends_with("n3")) continue;
+                body += (body.empty() ? "" : "&") + other + "=" + form_encode(v);
+            }
         } else {
             body = name + "=" + form_encode(cand);
         }
@@ -280,15 +301,21 @@ std::string test_list(const PageSource& src, int set) {
             continue;
         }
         o << "page hoshu/" << page.name << ".html\n";
+        // The test posts the first second value of a page; the first field
+        // of a few families is tried for one, each from the factory image.
         int found = 0;
+        std::set<const SrcField*> tried;
         for (const auto& [name, f] : names) {
             std::string alt = "-";
-            if (editable(*f) && found < 2) {
+            const bool edit = slot_editable(*f, name);
+            if (edit && found < 2 && tried.size() < 8 && tried.insert(f).second) {
                 alt = second_value(name, *f, names);
                 if (alt != "-") ++found;
             }
-            o << "field " << name << " " << (editable(*f) ? "edit" : "show") << " "
-              << field_read_word(field_read_kind(name)) << " " << alt << "\n";
+            // A request list reads every name through the parameter field table.
+            const FieldRead how = f->request ? FieldRead::param : field_read_kind(name);
+            o << "field " << name << " " << (edit ? "edit" : "show") << " " << field_read_word(how) << " " << alt
+              << "\n";
         }
     }
     return o.str();

@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "datastore/command_driver.h"
 #include "datastore/factory_defaults.h"
 #include "datastore/model_size.h"
 #include "datastore/number_lists.h"
+#include "engine/codes_ports.h"
 #include "engine/prog_table.h"
 #include "tests/support/sweep_tables.h"
+#include "tools/make_command_lists/command_lists.h"
 #include "webpages/param_fields.h"
 #include "webpages/query_form.h"
 
@@ -110,26 +114,64 @@ bool name_grammar(std::string_view name) {
     return true;
 }
 
+// A programme number: three digits, or four beginning with '0' or '9'.
+bool programme_number(std::string_view s) {
+    if (s.size() != 3 && s.size() != 4) return false;
+    if (s.size() == 4 && s[0] != '0' && s[0] != '9') return false;
+    if (s.size() == 3 && (s[0] == '0' || s[0] == '9')) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "rows:": every index of the first dimension of every set becomes a row of
+// its own (one port per row, say), the other dimensions kept.
+void split_rows(SrcField& f) {
+    const std::size_t per_set = static_cast<std::size_t>(f.dims) * 2;
+    std::vector<std::uint16_t> out;
+    for (std::size_t at = 0; at + per_set <= f.ranges.size(); at += per_set)
+        for (std::uint32_t v = f.ranges[at]; v <= f.ranges[at + 1]; ++v) {
+            out.push_back(static_cast<std::uint16_t>(v));
+            out.push_back(static_cast<std::uint16_t>(v));
+            out.insert(out.end(), f.ranges.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                       f.ranges.begin() + static_cast<std::ptrdiff_t>(at + per_set));
+        }
+    f.repeat = static_cast<std::int32_t>(out.size() / per_set);
+    f.count = 1;
+    f.ranges = std::move(out);
+}
+
 bool parse_ranges(std::string_view text, SrcField& f, std::string& why) {
     if (text == "-") return true;
     if (text.starts_with("blocks:")) {
-        const auto parts = split(text.substr(7), 'x');
+        // ROWSxSIZE, then the ranges of further dimensions of every row.
+        const std::size_t comma = text.find(',');
+        const auto parts = split(text.substr(7, comma == std::string_view::npos ? comma : comma - 7), 'x');
         int rows = 0, size = 0;
+        SrcField more;
         if (parts.size() != 2 || !number(parts[0], rows, 1, 1000) || !number(parts[1], size, 1, 10000) ||
-            rows * size > 65536) {
-            why = "blocks must read ROWSxSIZE";
+            rows * size > 65536 ||
+            (comma != std::string_view::npos &&
+             (text.substr(comma + 1).find_first_of("/+:") != std::string_view::npos ||
+              !parse_ranges(text.substr(comma + 1), more, why) || more.dims > 3))) {
+            why = "blocks must read ROWSxSIZE, then the ranges of at most three more dimensions";
             return false;
         }
         f.count = 1;
-        f.dims = 1;
+        f.dims = 1 + more.dims;
         f.repeat = rows;
         for (int r = 0; r < rows; ++r) {
             f.ranges.push_back(static_cast<std::uint16_t>(r * size));
             f.ranges.push_back(static_cast<std::uint16_t>(r * size + size - 1));
+            f.ranges.insert(f.ranges.end(), more.ranges.begin(), more.ranges.end());
         }
         return true;
     }
+    const bool row_per_index = text.starts_with("rows:");
+    if (row_per_index) text.remove_prefix(5);
     const auto rows = split(text, '/');
+    if (row_per_index && rows.size() != 1) {
+        why = "rows: takes one row of sets";
+        return false;
+    }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto sets = split(rows[r], '+');
         if (r == 0) f.count = static_cast<std::int32_t>(sets.size());
@@ -158,6 +200,7 @@ bool parse_ranges(std::string_view text, SrcField& f, std::string& why) {
         }
     }
     f.repeat = static_cast<std::int32_t>(rows.size());
+    if (row_per_index) split_rows(f);
     return true;
 }
 
@@ -211,14 +254,22 @@ bool parse_field(const std::vector<std::string_view>& w, SrcField& f, std::strin
     }
     const auto kind = split(w[5], '/');
     f.kind = std::string(kind[0]);
-    if (f.kind != "num" && f.kind != "text" && f.kind != "pass" && f.kind != "ro") {
-        why = "KIND must be num, text, pass or ro";
+    if (f.kind != "num" && f.kind != "text" && f.kind != "lines" && f.kind != "pass" && f.kind != "ro") {
+        why = "KIND must be num, text, lines, pass or ro";
         return false;
     }
-    if (kind.size() > 1 && (kind.size() != 2 || kind[1].size() != 2 || kind[1][0] != 'p' ||
-                            !number(kind[1].substr(1), f.password_slot, 1, 9))) {
-        why = "a KIND suffix must read /pK";
-        return false;
+    for (std::size_t k = 1; k < kind.size(); ++k) {
+        const std::string_view suffix = kind[k];
+        const bool digits = suffix.size() >= 2 &&
+                            std::all_of(suffix.begin() + 1, suffix.end(), [](char c) { return c >= '1' && c <= '9'; });
+        if (digits && suffix[0] == 'p' && suffix.size() == 2 && f.password_slot == 0) {
+            f.password_slot = suffix[1] - '0';
+        } else if (digits && suffix[0] == 'e' && f.edit_slots.empty() && f.format.ends_with("n%d")) {
+            f.edit_slots = std::string(suffix.substr(1));
+        } else {
+            why = "a KIND suffix must read /pK or /eK.. (the latter for a name ending n%d)";
+            return false;
+        }
     }
     f.label = std::string(w[6]);
     return true;
@@ -232,6 +283,7 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
     int line_no = 0;
     const SrcGroup* group = nullptr;
     std::string page;  // current HTML page of the group
+    std::vector<std::string> run;  // the pages of the current page line
     bool in_page = false;
     bool in_item = false;  // fields belong to the item just above them
     const auto fail = [&](const std::string& why) {
@@ -275,14 +327,28 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
             int n = 0;
             if (group == nullptr) return fail("a page needs a group before it");
             if (w.size() != 3) return fail("a page needs NN and a TITLE");
+            run.clear();
             if (w[1] == "-") {
                 page.clear();
             } else {
-                if (w[1].size() != 2 || !number(w[1], n, 1, 99)) return fail("a page number must be two digits");
-                page = group->prefix + "_" + std::string(w[1]) + "m";
-                for (const SrcPage& p : src.pages)
-                    if (p.name == page) return fail("the page " + page + " is defined twice");
-                src.pages.push_back({group->number, page, std::string(w[2])});
+                // "NN-MM": a run of pages that the programme lists below fill in turn.
+                const auto bounds = split(w[1], '-');
+                int last = 0;
+                if (bounds.size() > 2 || bounds[0].size() != 2 || bounds.back().size() != 2 ||
+                    !number(bounds[0], n, 1, 99) || !number(bounds.back(), last, n, 99))
+                    return fail("a page number must be two digits (or a run NN-MM)");
+                for (int k = n; k <= last; ++k) {
+                    char num[4];
+                    std::snprintf(num, sizeof num, "%02d", k);
+                    const std::string name = group->prefix + "_" + num + "m";
+                    for (const SrcPage& p : src.pages)
+                        if (p.name == name) return fail("the page " + name + " is defined twice");
+                    std::string title(w[2]);
+                    if (last > n) title += " " + std::to_string(k - n + 1);
+                    src.pages.push_back({group->number, name, title});
+                    run.push_back(name);
+                }
+                page = run.front();
             }
             in_page = true;
             in_item = false;
@@ -293,15 +359,18 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
             item.line = line_no;
             item.group = group->number;
             item.page = page;
-            if (w.size() != 3 || !number(w[1], item.item, 1, 952)) return fail("an item needs N and SETS");
+            if (w.size() != 3 || !number(w[1], item.item, 0, 952)) return fail("an item needs N and SETS");
             for (char c : w[2]) {
                 const unsigned bit = c == 'b' ? 1u : c == 'l' ? 2u : c == 's' ? 4u : 0u;
                 if (bit == 0 || (item.sets & bit) != 0) return fail("SETS takes the letters b, l, s once each");
                 item.sets |= bit;
             }
+            // Item 0 is a page's request list: one per page and set.
             for (const SrcItem& other : src.items)
-                if (other.group == item.group && other.item == item.item && (other.sets & item.sets) != 0)
+                if (other.group == item.group && other.item == item.item && (other.sets & item.sets) != 0 &&
+                    (item.item != 0 || other.page == item.page))
                     return fail("item " + std::to_string(item.item) + " is defined twice for a set");
+            if (item.item == 0 && item.page.empty()) return fail("a request list needs a page that shows it");
             for (int s = 0; s < 3; ++s)
                 if ((item.sets & (1u << s)) != 0 && seen_counts[s] &&
                     item.item > page_item_counts[s][item.group - 1])
@@ -332,7 +401,32 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
                            },
                            &ctx);
             if (!bad.empty()) return fail("the name " + bad + " is not a form-field name");
+            f.request = src.items.back().item == 0;
+            if (f.request && f.format[0] != 'm' && f.format[0] != 'w')
+                return fail("a request list reads 'm' and 'w' names only");
             src.items.back().fields.push_back(std::move(f));
+        } else if (key == "progs") {
+            const auto w = words(line, 3);
+            if (!in_page || page.empty()) return fail("a programme list needs a page line before it");
+            if (w.size() != 4) return fail("a programme list needs LIST KIND LABEL");
+            SrcProgs p;
+            p.line = line_no;
+            p.group = group->number;
+            p.pages = run;
+            for (std::string_view r : split(w[1], ',')) {
+                const auto bounds = split(r, '-');
+                const std::string_view lo = bounds[0], hi = bounds.back();
+                if (bounds.size() > 2 || !programme_number(lo) || !programme_number(hi) || lo.size() != hi.size() ||
+                    (lo.size() == 4 && lo[0] != hi[0]) || lo > hi)
+                    return fail("a programme list takes numbers and ranges lo-hi of one kind, joined by ','");
+                p.ranges.emplace_back(lo, hi);
+            }
+            p.kind = std::string(w[2]);
+            if (p.kind != "num" && p.kind != "text" && p.kind != "pass" && p.kind != "ro")
+                return fail("KIND must be num, text, pass or ro");
+            p.label = std::string(w[3]);
+            src.progs.push_back(std::move(p));
+            in_item = false;
         } else {
             return fail("unknown line kind '" + std::string(key) + "'");
         }
@@ -358,7 +452,10 @@ constexpr std::uint32_t web_accounts[3] = {420, 300, 60};
 struct CheckCtx {
     std::string error;
     int set = 0;
+    bool request = false;  // a name of a request list: read through the table
 };
+
+}  // namespace
 
 // Programmes keyed on the command page only: the system clear, the
 // acceptance value, the confirmed entries, the copy and batch programmes,
@@ -374,6 +471,8 @@ bool command_page_only(std::string_view number) {
     }
     return false;
 }
+
+namespace {
 
 // A programme field: the record has as many address fields as the name has
 // address parts, and each part fits its field's digit count.
@@ -403,13 +502,22 @@ bool check_programme_name(const std::string& name, std::string& why) {
     }
     for (std::string_view part : split(rest, '_')) {
         if (part.empty()) continue;
-        if (part.back() == 's') part.remove_suffix(1);
+        const bool range = part.back() == 's';
+        if (range) part.remove_suffix(1);
         if (parts >= prog_addr_count(rec) || part.size() > prog_field_max(rec, parts) ||
             part.size() < prog_field_min(rec, parts)) {
             why = name + " does not fit the address fields of its programme";
             return false;
         }
         ++parts;
+        // "s" keys the range to the same address: the range end's field.
+        if (range) {
+            if (parts >= prog_addr_count(rec) || prog_field_min(rec, parts) != 0) {
+                why = name + " keys a range its programme does not have";
+                return false;
+            }
+            ++parts;
+        }
     }
     if (parts != prog_addr_count(rec)) {
         why = name + " needs " + std::to_string(prog_addr_count(rec)) + " address parts";
@@ -433,6 +541,12 @@ int check_name(const char* fmt, const page_index& ix, void* arg) {
                 why = name + " cannot be read on this model";
         }
         break;
+    case 'i': {
+        // A key of a port that this model has.
+        const std::uint16_t index = port_no_to_index(static_cast<std::uint16_t>(std::atoi(name.c_str() + 4)));
+        if (index == 0 || index == 65535) why = name + " names a port this model does not have";
+        break;
+    }
     case 'w':
     case 'm': {
         const int number = std::atoi(name.c_str() + 1);
@@ -443,7 +557,8 @@ int check_name(const char* fmt, const page_index& ix, void* arg) {
                 why = name + " lies beyond the list of this model";
             break;
         }
-        if (name[0] == 'm' && std::string_view("0123468").find(name[3]) != std::string_view::npos) break;
+        if (name[0] == 'm' && !ctx->request && std::string_view("0123468").find(name[3]) != std::string_view::npos)
+            break;
         PtIndexList idx{};
         std::size_t count = 0;
         for (std::size_t i = 5; i < name.size() && count < 4; ++i) {
@@ -478,6 +593,7 @@ bool page_source_check_models(const PageSource& src, std::string& error) {
             for (const SrcField& f : item.fields) {
                 CheckCtx ctx;
                 ctx.set = s;
+                ctx.request = item.item == 0;
                 const field_desc d = f.desc();
                 if (fielddesc_walk(d, nullptr, check_name, &ctx) < 0) {
                     error = "line " + std::to_string(f.line) + " (" + set_name[s] + "): " + ctx.error;
@@ -517,6 +633,7 @@ std::string page_desc_inc(const PageSource& src) {
     }
     int id = 0;
     for (const SrcItem& item : src.items) {
+        if (item.item == 0) continue;  // read through the page's request list
         o << "\n";
         std::vector<std::string> names;
         for (const SrcField& f : item.fields) {
@@ -534,4 +651,312 @@ std::string page_desc_inc(const PageSource& src) {
         o << ")\n";
     }
     return o.str();
+}
+
+// ---- Programme lists ----
+
+namespace {
+
+using Box = std::vector<std::pair<int, int>>;  // lo, hi per dimension
+
+// The address tuples as few boxes as their shape allows, the first
+// dimension outermost: rising values of a dimension whose remaining boxes
+// are the same join into one range.
+std::vector<Box> boxes_of(std::vector<std::vector<int>> tuples, std::size_t dim) {
+    if (tuples.empty()) return {};
+    if (dim == tuples.front().size()) return {Box{}};
+    std::sort(tuples.begin(), tuples.end());
+    std::vector<Box> out;
+    std::vector<Box> run_rest;
+    int run_lo = 0, run_hi = -2;
+    const auto flush = [&] {
+        for (const Box& rest : run_rest) {
+            Box b{{run_lo, run_hi}};
+            b.insert(b.end(), rest.begin(), rest.end());
+            out.push_back(std::move(b));
+        }
+    };
+    for (std::size_t i = 0; i < tuples.size();) {
+        const int v = tuples[i][dim];
+        std::size_t j = i;
+        while (j < tuples.size() && tuples[j][dim] == v) ++j;
+        std::vector<Box> rest = boxes_of(std::vector<std::vector<int>>(tuples.begin() + static_cast<long>(i),
+                                                                       tuples.begin() + static_cast<long>(j)),
+                                         dim + 1);
+        if (v == run_hi + 1 && rest == run_rest) {
+            run_hi = v;
+        } else {
+            if (run_hi >= run_lo) flush();
+            run_lo = run_hi = v;
+            run_rest = std::move(rest);
+        }
+        i = j;
+    }
+    flush();
+    return out;
+}
+
+std::size_t box_names(const Box& b) {
+    std::size_t n = 1;
+    for (const auto& [lo, hi] : b) n *= static_cast<std::size_t>(hi - lo + 1);
+    return n;
+}
+
+// One programme of a list on one model: its field family and how many
+// names it holds.
+struct Family {
+    const SrcProgs* list = nullptr;
+    std::string number;
+    SrcField field;
+    std::size_t names = 0;  // all its names
+    std::size_t shown = 0;  // the names its page shows at once (one row)
+    std::string page;
+};
+
+bool listed_in(const SrcProgs& p, std::string_view number) {
+    for (const auto& [lo, hi] : p.ranges)
+        if (number.size() == lo.size() && number >= lo && number <= hi) return true;
+    return false;
+}
+
+// The field family of a programme over its answering addresses; false with
+// the reason when its addresses cannot be named as form fields.
+bool family_of(const ProgrammeAddresses& a, const SrcProgs& list, Family& fam, std::string& why) {
+    const T_PROG_REC& rec = prog_def_table[a.index];
+    const std::uint8_t addr = prog_addr_count(rec), values = prog_value_count(rec);
+    if (values == 0) return true;  // keyed without a value: an action of the command page
+    std::string format = "h" + a.number;
+    std::vector<std::size_t> keyed;
+    for (std::uint8_t k = 0; k < addr; ++k) {
+        if (prog_field_min(rec, k) == 0) {
+            if (keyed.empty() || format.back() == 's') {
+                why = "programme " + a.number + " has a range end that no address keys";
+                return false;
+            }
+            format += 's';
+            continue;
+        }
+        const int width = prog_field_max(rec, k);
+        if (width < 1 || width > 4) {
+            why = "programme " + a.number + " has an address wider than four digits";
+            return false;
+        }
+        format += width == 1 ? "_%d" : "_%0" + std::to_string(width) + "d";
+        keyed.push_back(k);
+    }
+    // Addresses a name cannot key (the dial keys of a one-digit field) stay
+    // on the command page.
+    std::vector<std::vector<int>> tuples;
+    for (const std::vector<long>& address : a.addresses) {
+        std::vector<int> t;
+        bool nameable = true;
+        for (std::size_t k : keyed) {
+            const int width = prog_field_max(rec, static_cast<std::uint8_t>(k));
+            const long limit = width == 1 ? 10 : width == 2 ? 100 : width == 3 ? 1000 : 10000;
+            nameable &= address[k] >= 0 && address[k] < limit;
+            t.push_back(static_cast<int>(address[k]));
+        }
+        if (nameable) tuples.push_back(std::move(t));
+    }
+    if (tuples.empty()) return true;  // nothing answers on this model
+    const std::size_t dims = keyed.size() + (values > 1 ? 1 : 0);
+    if (dims > 4) {
+        why = "programme " + a.number + " needs more than four indices";
+        return false;
+    }
+    if (values > 1) format += "n%d";
+    std::vector<Box> boxes = boxes_of(std::move(tuples), 0);
+    if (values > 1)
+        for (Box& b : boxes) b.emplace_back(1, values);
+
+    fam.list = &list;
+    fam.number = a.number;
+    SrcField& f = fam.field;
+    f.line = list.line;
+    f.format = format;
+    f.kind = list.kind;
+    f.label = list.label + " " + a.number;
+    f.dims = static_cast<std::int32_t>(dims);
+    for (int l = 0; l < f.dims; ++l) f.nest[l] = static_cast<std::uint8_t>(f.dims - 1 - l);
+    for (const Box& b : boxes) fam.names += box_names(b);
+    if (dims == 0) {
+        f.count = 0;
+        f.repeat = 1;
+        fam.shown = 1;
+        return true;
+    }
+    // Large families are shown a row at a time: consecutive values of the
+    // first index, as many as keep a row within the row size.
+    std::vector<std::vector<Box>> rows;
+    if (fam.names > page_row_names && keyed.size() > 0) {
+        std::map<int, std::size_t> per_value;
+        for (const Box& b : boxes)
+            for (int v = b[0].first; v <= b[0].second; ++v) per_value[v] += box_names(b) / static_cast<std::size_t>(b[0].second - b[0].first + 1);
+        std::vector<std::pair<int, int>> spans;
+        std::size_t in_span = 0;
+        for (const auto& [v, n] : per_value) {
+            if (spans.empty() || in_span + n > page_row_names) {
+                spans.emplace_back(v, v);
+                in_span = 0;
+            }
+            spans.back().second = v;
+            in_span += n;
+        }
+        for (const auto& [lo, hi] : spans) {
+            std::vector<Box> row;
+            for (const Box& b : boxes) {
+                const int l = std::max(lo, b[0].first), h = std::min(hi, b[0].second);
+                if (l > h) continue;
+                Box c = b;
+                c[0] = {l, h};
+                row.push_back(std::move(c));
+            }
+            rows.push_back(std::move(row));
+        }
+    } else {
+        rows.push_back(std::move(boxes));
+    }
+    std::size_t count = 0;
+    for (const auto& row : rows) {
+        count = std::max(count, row.size());
+        std::size_t n = 0;
+        for (const Box& b : row) n += box_names(b);
+        fam.shown = std::max(fam.shown, n);
+    }
+    f.count = static_cast<std::int32_t>(count);
+    f.repeat = static_cast<std::int32_t>(rows.size());
+    for (const auto& row : rows)
+        for (std::size_t s = 0; s < count; ++s)
+            for (std::size_t d = 0; d < dims; ++d) {
+                // A row with fewer sets is filled with empty ones.
+                const std::pair<int, int> r = s < row.size() ? row[s][d] : std::pair<int, int>{1, 0};
+                f.ranges.push_back(static_cast<std::uint16_t>(r.first));
+                f.ranges.push_back(static_cast<std::uint16_t>(r.second));
+            }
+    // A row's script must fit the room the server gives it.
+    std::size_t width = 0;
+    for (std::uint8_t j = 0; j < values; ++j) width = std::max<std::size_t>(width, prog_field_max(rec, static_cast<std::uint8_t>(addr + j)));
+    if (fam.names / rows.size() * (width + 3) > 60000 && rows.size() == 1) {
+        why = "programme " + a.number + " has too many values for one script";
+        return false;
+    }
+    return true;
+}
+
+bool same_field(const SrcField& x, const SrcField& y) {
+    return x.format == y.format && x.count == y.count && x.dims == y.dims && x.repeat == y.repeat &&
+           std::equal(std::begin(x.nest), std::end(x.nest), std::begin(y.nest)) && x.ranges == y.ranges &&
+           x.kind == y.kind && x.label == y.label && x.password_slot == y.password_slot;
+}
+
+}  // namespace
+
+bool page_source_expand(PageSource& src, std::string& error) {
+    static constexpr std::uint8_t size_of_set[3] = {2, 1, 0};
+    static constexpr const char* set_name[3] = {"board B", "other large", "small"};
+    std::vector<SrcItem> made;
+    for (int s = 0; s < 3; ++s) {
+        command_lists_image(size_of_set[s]);
+        const std::vector<ProgrammeAddresses> all = command_list_addresses();
+        // The families of each list, in the order of the lists.
+        std::vector<Family> families;
+        for (const SrcProgs& list : src.progs) {
+            for (const ProgrammeAddresses& a : all) {
+                if (!listed_in(list, a.number) || command_page_only(a.number)) continue;
+                for (const SrcProgs& other : src.progs)
+                    if (other.line < list.line && listed_in(other, a.number)) {
+                        error = "line " + std::to_string(list.line) + ": programme " + a.number +
+                                " is listed on line " + std::to_string(other.line) + " too";
+                        return false;
+                    }
+                Family fam;
+                std::string why;
+                if (!family_of(a, list, fam, why)) {
+                    error = "line " + std::to_string(list.line) + " (" + set_name[s] + "): " + why;
+                    return false;
+                }
+                if (fam.list != nullptr) families.push_back(std::move(fam));
+            }
+        }
+        // The pages of a run take the programmes in turn, each up to the
+        // names a page shows.
+        std::set<std::string> filled;
+        for (const SrcProgs& list : src.progs) {
+            if (!filled.insert(list.pages.front()).second) continue;
+            std::size_t at = 0, on_page = 0;
+            for (Family& f : families) {
+                if (f.list->pages != list.pages) continue;
+                if (on_page > 0 && on_page + f.shown > page_shown_names && at + 1 < list.pages.size()) {
+                    ++at;
+                    on_page = 0;
+                }
+                f.page = list.pages[at];
+                on_page += f.shown;
+            }
+        }
+        // Item numbers per group: those no item line takes, from 1.
+        for (const SrcGroup& g : src.groups) {
+            std::vector<int> free;
+            for (int n = 1; n <= page_item_counts[s][g.number - 1]; ++n) {
+                bool used = false;
+                for (const SrcItem& item : src.items)
+                    used |= item.group == g.number && item.item == n && (item.sets & (1u << s)) != 0;
+                if (!used) free.push_back(n);
+            }
+            std::vector<const Family*> mine;
+            for (const Family& f : families)
+                if (f.list->group == g.number) mine.push_back(&f);
+            if (mine.empty()) continue;
+            // Programmes share items only where the group has fewer free items
+            // than programmes: consecutive plain families of one page, within
+            // the row size.
+            std::size_t spare = free.size();
+            std::size_t next = 0;
+            for (std::size_t i = 0; i < mine.size();) {
+                if (next >= free.size()) {
+                    error = "line " + std::to_string(mine[i]->list->line) + " (" + set_name[s] +
+                            "): the page group has no item left for programme " + mine[i]->number;
+                    return false;
+                }
+                SrcItem item;
+                item.line = mine[i]->list->line;
+                item.group = g.number;
+                item.item = free[next++];
+                item.sets = 1u << s;
+                item.page = mine[i]->page;
+                std::size_t names = mine[i]->names;
+                item.fields.push_back(mine[i]->field);
+                const bool plain = mine[i]->field.repeat == 1;
+                ++i;
+                --spare;
+                while (plain && i < mine.size() && mine.size() - i > spare && mine[i]->field.repeat == 1 &&
+                       mine[i]->page == item.page && names + mine[i]->names <= page_row_names) {
+                    names += mine[i]->names;
+                    item.fields.push_back(mine[i]->field);
+                    ++i;
+                }
+                made.push_back(std::move(item));
+            }
+        }
+    }
+    // Items alike on several models are one item of those sets.
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (made[i].sets == 0) continue;
+        for (std::size_t j = i + 1; j < made.size(); ++j) {
+            SrcItem& o = made[j];
+            if (o.sets == 0 || o.group != made[i].group || o.item != made[i].item || o.page != made[i].page ||
+                o.fields.size() != made[i].fields.size())
+                continue;
+            bool same = true;
+            for (std::size_t k = 0; k < o.fields.size() && same; ++k) same = same_field(o.fields[k], made[i].fields[k]);
+            if (!same) continue;
+            made[i].sets |= o.sets;
+            o.sets = 0;
+        }
+        src.items.push_back(std::move(made[i]));
+    }
+    std::stable_sort(src.items.begin(), src.items.end(), [](const SrcItem& x, const SrcItem& y) {
+        return x.group != y.group ? x.group < y.group : x.item < y.item;
+    });
+    return true;
 }

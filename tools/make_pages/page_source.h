@@ -26,6 +26,8 @@ struct SrcField {
     std::vector<std::uint16_t> ranges;
     std::string kind;      // num, text, pass, ro
     int password_slot = 0; // values of this "nK" slot are passwords, 0 none
+    std::string edit_slots; // the "nK" slots a page may change, empty all
+    bool request = false;   // read through the page's request list (item 0)
     std::string label;     // UTF-8
 
     field_desc desc() const;  // points into this record
@@ -52,12 +54,43 @@ struct SrcGroup {
     std::string title;
 };
 
+// A programme list of a page ("progs LIST KIND LABEL"): every data
+// programme of the command lists whose number lies in one of the ranges
+// becomes items of the page, expanded from the engine per model.
+struct SrcProgs {
+    int line = 0;
+    int group = 0;
+    std::vector<std::string> pages;  // the run of pages the list fills in turn
+    std::vector<std::pair<std::string, std::string>> ranges;  // lo, hi of equal length
+    std::string kind;
+    std::string label;  // UTF-8; the programme number follows it
+};
+
 struct PageSource {
     std::array<std::array<int, page_count>, 3> counts{};
     std::vector<SrcGroup> groups;
     std::vector<SrcPage> pages;
     std::vector<SrcItem> items;
+    std::vector<SrcProgs> progs;
 };
+
+// A programme family holds this many names at most before its item shows
+// them a row at a time, and items that carry several programmes hold at
+// most this many names together.
+inline constexpr std::size_t page_row_names = 256;
+// A run of pages moves on to its next page before a page shows more names
+// than this.
+inline constexpr std::size_t page_shown_names = 1000;
+
+// True when the programme is keyed on the command page only.
+bool command_page_only(std::string_view number);
+
+// Turns the programme lists into items: per model, each listed programme
+// that the command lists hold becomes a field family over the addresses
+// whose GET answers there (one item each; several to an item where the page
+// group has fewer free items than programmes). The caller's image is reset
+// per set. False with "line N: reason".
+bool page_source_expand(PageSource& src, std::string& error);
 
 // The item counts per page of the three sets, as the script names address
 // them: the source must declare exactly these.

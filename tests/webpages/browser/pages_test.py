@@ -4,20 +4,27 @@
 usage: pages_test.py HARNESS SOURCE_ROOT
 
 For each model size one harness serves the model's page folder on a factory
-image (set back before each page); one browser session opens every page of the model's list
-(tests/webpages/browser/pages_X.txt, written by make_pages):
+image (set back before each page); one browser session opens every page of
+the model's list (tests/webpages/browser/pages_X.txt, written by make_pages).
+The three models run side by side, each with its own harness and browser;
+a page's values are read from the harness in one request and from the
+browser in one script call:
 - no page has a script error or a resource that fails to load;
 - the fields of a page are the listed names in order, and each shows the
   value the harness reads for it;
 - on each page with a second value, that field is changed and posted: the
   harness reads the new value, and the page shows it after a reload;
 - a command-page post with one failing line shows that line as failed;
+- a button and a nandemo key of a later port are posted and read back, and a
+  later block of the speed-dial request list shows the table's values;
 - the digest script gives the known digests.
 """
 
 import os
 import subprocess
 import sys
+import threading
+from concurrent.futures import ThreadPoolExecutor
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -48,6 +55,18 @@ class Harness:
 
     def read(self, how, name):
         return self.ask("read %s %s" % (how, name))
+
+    def read_many(self, pairs):
+        """The values of (how, name) pairs, in one request."""
+        if not pairs:
+            return []
+        request = "reads " + " ".join("%s %s" % pair for pair in pairs)
+        self.proc.stdin.write(request + "\n")
+        self.proc.stdin.flush()
+        reply = self.proc.stdout.readline().rstrip("\n")
+        if not reply.startswith("ok "):
+            raise RuntimeError("harness: reads of %d fields -> %s" % (len(pairs), reply))
+        return [bytes.fromhex(h).decode("cp932") for h in reply[3:].split(",")]
 
     def close(self):
         try:
@@ -80,11 +99,13 @@ def load_list(path):
 class Failures:
     def __init__(self):
         self.items = []
+        self.lock = threading.Lock()
 
     def check(self, ok, text):
         if not ok:
-            self.items.append(text)
-            print("FAIL: " + text, flush=True)
+            with self.lock:
+                self.items.append(text)
+                print("FAIL: " + text, flush=True)
 
 
 def new_driver():
@@ -136,8 +157,8 @@ def check_page(driver, harness, base, path, fields, fail):
     values = shown(driver)
     names = [n for n, _ in values]
     fail.check(names == [f["name"] for f in fields], "%s: the page shows other fields" % path)
-    for (name, value), f in zip(values, fields):
-        want = harness.read(f["how"], name)
+    wants = harness.read_many([(f["how"], name) for (name, _), f in zip(values, fields)])
+    for (name, value), want in zip(values, wants):
         fail.check(value == want, "%s: %s shows %r, the image holds %r" % (path, name, value, want))
     target = next((f for f in fields if f["alt"] is not None), None)
     if target is None:
@@ -205,6 +226,57 @@ def check_list_rows(driver, harness, base, fail):
     fail.check(now.get("m018_0250") == "0312345678", "%s: entry 250 shows %r" % (path, now.get("m018_0250")))
 
 
+def choose_row(driver, item, row):
+    """Shows another row (or selected index) of an item of the page."""
+    field = driver.find_element(By.ID, "vq-row-%d" % item)
+    field.clear()
+    field.send_keys(str(row))
+    driver.execute_script("window.vqOld = 1;")
+    field.find_element(By.XPATH, "following-sibling::button").click()
+    wait_page(driver)
+
+
+def post_key(driver, harness, path, name, values, fail):
+    """Posts a key setting with the first of its value forms it does not hold, and reads it back."""
+    before = harness.read("item", name)
+    value = values[0] if before != values[0] else values[1]
+    field = driver.find_element(By.ID, "f-" + name)
+    field.clear()
+    field.send_keys(value)
+    post(driver)
+    got = harness.read("item", name)
+    fail.check(got == value, "%s: %s posted %r, the image holds %r" % (path, name, value, got))
+    fail.check(dict(shown(driver)).get(name) == value, "%s: %s shows %r after the post" % (path, name, value))
+
+
+def check_key_and_list_pages(driver, harness, base, size, fail):
+    """Buttons and nandemo keys of a later port, chosen by row, posted and read back;
+    a later block of the speed-dial request list."""
+    harness.ask("reset")
+    # The first port of the second shelf follows the ports of the first.
+    rows = [("hoshu/19one_01m.html", 1, 65 if size == 2 else 57, "i92_201_01n1", 108, "i92_201_02n2", ["005", "000"]),
+            ("hoshu/18nandemo_01m.html", 1, 2, "i14_102_01_1n1", 256, "i14_102_03_2n2", ["C_005", "B_00"])]
+    for path, item, row, first, count, name, forms in rows:
+        driver.get(base + path)
+        wait_page(driver)
+        choose_row(driver, item, row)
+        names = [n for n, _ in shown(driver)]
+        fail.check(names[:1] == [first] and len(names) == count, "%s: row %d shows %r" % (path, row, names[:1]))
+        post_key(driver, harness, path, name, forms, fail)
+    path = "hoshu/16tansyuku_01m.html"
+    driver.get(base + path)
+    wait_page(driver)
+    choose_row(driver, 0, 3)
+    values = shown(driver)
+    fail.check([n for n, _ in values[:2]] == ["m071_0020_3", "m071_0020_4"] and len(values) == 140,
+               "%s: block 3 shows %r" % (path, values[:2]))
+    for name, value in values[:28]:
+        want = harness.read("param", name)
+        fail.check(value == want, "%s: %s shows %r, the image holds %r" % (path, name, value, want))
+    errors = page_errors(driver)
+    fail.check(not errors, "%s: script errors %s" % (path, errors))
+
+
 def check_refusals(driver, base, fail):
     # A text that Shift_JIS cannot hold never leaves the page.
     driver.get(base + "hoshu/22web_03m.html")
@@ -216,37 +288,48 @@ def check_refusals(driver, base, fail):
                            "36a92cc94a9e0fa21f625f8bfb007adf"], "the digests read %r" % digests)
 
 
+def check_model(program, root, size, folder, fail):
+    """Every page of one model folder, with its own harness and browser."""
+    driver = new_driver()
+    try:
+        harness = Harness(program, size, os.path.join(root, "data", "HTMLFiles", folder))
+        try:
+            base = harness.address
+            entries = load_list(os.path.join(root, "tests", "webpages", "browser",
+                                             "pages_%s.txt" % folder[-1]))
+            for kind, path, fields in entries:
+                try:
+                    if kind == "page":
+                        check_page(driver, harness, base, path, fields, fail)
+                    else:
+                        driver.get(base + path)
+                        wait_page(driver)
+                        errors = page_errors(driver)
+                        fail.check(not errors, "%s: script errors %s" % (path, errors))
+                except TimeoutException:
+                    fail.check(False, "%s %s: the page did not settle" % (folder, path))
+            check_commands(driver, harness, base, fail)
+            check_list_rows(driver, harness, base, fail)
+            check_key_and_list_pages(driver, harness, base, size, fail)
+            if size == 0:
+                check_refusals(driver, base, fail)
+            print("%s: %d pages, %d fields" % (folder, len(entries), sum(len(e[2]) for e in entries)), flush=True)
+        finally:
+            harness.close()
+    finally:
+        driver.quit()
+
+
 def main():
     program, root = sys.argv[1], sys.argv[2]
     fail = Failures()
-    driver = new_driver()
-    try:
-        for size, folder in FOLDERS.items():
-            harness = Harness(program, size, os.path.join(root, "data", "HTMLFiles", folder))
+    with ThreadPoolExecutor(max_workers=len(FOLDERS)) as pool:
+        runs = [pool.submit(check_model, program, root, size, folder, fail) for size, folder in FOLDERS.items()]
+        for run in runs:
             try:
-                base = harness.address
-                entries = load_list(os.path.join(root, "tests", "webpages", "browser",
-                                                 "pages_%s.txt" % folder[-1]))
-                for kind, path, fields in entries:
-                    try:
-                        if kind == "page":
-                            check_page(driver, harness, base, path, fields, fail)
-                        else:
-                            driver.get(base + path)
-                            wait_page(driver)
-                            errors = page_errors(driver)
-                            fail.check(not errors, "%s: script errors %s" % (path, errors))
-                    except TimeoutException:
-                        fail.check(False, "%s %s: the page did not settle" % (folder, path))
-                check_commands(driver, harness, base, fail)
-                check_list_rows(driver, harness, base, fail)
-                if size == 0:
-                    check_refusals(driver, base, fail)
-                print("%s: %d pages" % (folder, len(entries)), flush=True)
-            finally:
-                harness.close()
-    finally:
-        driver.quit()
+                run.result()
+            except Exception as e:  # a model that could not run at all
+                fail.check(False, "a model run stopped: %r" % e)
     if fail.items:
         print("%d failures" % len(fail.items))
         return 1

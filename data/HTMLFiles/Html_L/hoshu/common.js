@@ -98,6 +98,12 @@ vq.item = function (no, mode, descs) {
     go.onclick = function () { vq.choose(no, parseInt(sel.value, 10) || 0); };
     td.appendChild(sel);
     td.appendChild(go);
+    if (mode === 'r') {
+      // The rows there are, and the first and last field of this one.
+      var span = document.createElement('span'), first = w.names[0] || '', lastName = w.names[w.names.length - 1] || '';
+      span.textContent = ' / ' + descs[0].r + '  ' + first + ' \u301c ' + lastName;
+      td.appendChild(span);
+    }
   }
   for (var i = 0; i < w.names.length; i++) {
     var name = w.names[i], d = w.descs[i], value = i < vals.length ? vals[i] : '';
@@ -107,7 +113,9 @@ vq.item = function (no, mode, descs) {
     var slot = /n(\d)$/.exec(name);
     var hidden = d.k === 'pass' || (d.p > 0 && slot && +slot[1] === d.p);
     var el;
-    if (d.e) {
+    if (vq.changeable(d, name) && d.k === 'lines' && !hidden) {
+      el = vq.lines(name, value);
+    } else if (vq.changeable(d, name)) {
       el = document.createElement('input');
       el.type = hidden ? 'password' : 'text';
       if (d.k === 'num') el.inputMode = 'numeric';
@@ -121,9 +129,63 @@ vq.item = function (no, mode, descs) {
     }
     el.id = 'f-' + name;
     cell.appendChild(el);
-    vq.fields.push({ name: name, value: value, edit: !!d.e });
+    vq.fields.push({ name: name, value: value, edit: vq.changeable(d, name) });
   }
   window.arVals = undefined;
+};
+
+// The values of one request list: the server's script names its array after
+// the page ("16tansyuku_"), which no script can declare, so the text is read
+// and its array taken apart here. False when the list did not come.
+vq.fetchList = function (url, out) {
+  var x = new XMLHttpRequest();
+  x.open('GET', url, false);
+  x.overrideMimeType('text/plain; charset=Shift_JIS');
+  x.send();
+  var t = x.status === 200 ? x.responseText : '', a = t.indexOf('=['), b = t.lastIndexOf('];');
+  if (a < 0 || b < a) return false;
+  var inner = t.substring(a + 2, b).replace(/^ /, '');
+  if (inner) Array.prototype.push.apply(out, inner.slice(1, -1).split('","'));
+  return true;
+};
+
+// An item read through the page's request list (item 0): its names are the
+// requests, sent in runs that keep each address short.
+vq.list = function (js, no, mode, descs) {
+  var row = mode === 'p' ? 0 : vq.row(no, mode, descs);
+  var names = vq.names(mode, descs, row).names, vals = [], i = 0;
+  while (i < names.length) {
+    var q = names[i++];
+    while (i < names.length && q.length + names[i].length < 600) q += '&' + names[i++];
+    if (!vq.fetchList(js + '?' + q, vals)) vq.errors.push('no values from ' + js);
+  }
+  window.arVals = vals;
+  vq.item(no, mode, descs);
+};
+
+// Whether a field of a family may be changed: families that name their
+// changeable slots show the others only.
+vq.changeable = function (d, name) {
+  if (!d.e) return false;
+  if (!d.o) return true;
+  var slot = /n(\d)$/.exec(name);
+  return !!slot && d.o.indexOf(slot[1]) >= 0;
+};
+
+// A field that is not sent although its key changed: a button's empty third
+// value (the button is then set from its second value alone).
+vq.unposted = function (el) { return /^i92_.*n3$/.test(el.name) && el.value === ''; };
+
+// A text that may hold line breaks: its text is the stored value as it
+// stands (line ends included); a change is told from the edited value.
+vq.lines = function (name, value) {
+  var el = document.createElement('textarea');
+  el.name = name;
+  el.rows = 2;
+  el.cols = 60;
+  el.textContent = value;
+  el.setAttribute('data-o', el.value);
+  return el;
 };
 
 // Fields sent together: the values of one programme line or key.
@@ -138,12 +200,12 @@ vq.sjis = function (s) {
 };
 
 vq.submit = function (form) {
-  var inputs = form.querySelectorAll('input[name]'), changed = {}, bad = [], any = false, i;
+  var inputs = form.querySelectorAll('input[name],textarea[name]'), changed = {}, bad = [], any = false, i;
   for (i = 0; i < inputs.length; i++)
     if (inputs[i].value !== inputs[i].getAttribute('data-o')) { changed[vq.key(inputs[i].name)] = true; any = true; }
   for (i = 0; i < inputs.length; i++) {
     var el = inputs[i];
-    if (!changed[vq.key(el.name)]) el.disabled = true;
+    if (!changed[vq.key(el.name)] || vq.unposted(el)) el.disabled = true;
     else if (!vq.sjis(el.value)) bad.push(el.name);
   }
   if (bad.length || !any) {
