@@ -20,6 +20,7 @@
 #include <QIcon>
 #endif
 
+#ifdef VQ_HAVE_QT
 namespace {
 
 // A display, or a Qt platform chosen explicitly that needs none (such as
@@ -36,6 +37,7 @@ bool display_available() {
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     switch (parse_command_line(argc, argv)) {

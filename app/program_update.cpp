@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "app/desktop_open.h"
@@ -84,6 +85,9 @@ std::string GetExeName(const fs::path& path) {
             long value = 0;
             for (std::size_t i = d; i < window.size() && window[i] >= '0' && window[i] <= '9'; ++i)
                 value = value * 10 + (window[i] - '0');
+            // A number beyond any build names no package of ours (cut to an
+            // int it would name another build).
+            if (value > std::numeric_limits<int>::max()) continue;
             if (value > best) best = static_cast<int>(value);
         }
     }
@@ -95,10 +99,7 @@ std::string GetExeName(const fs::path& path) {
 
 bool OpenWithDesktop(const fs::path& package) { return desktop_open(package.string()) != kOpenerNotStarted; }
 
-namespace {
-
-// 1 = normal account, 2 = test account, from "acc.ini" of the config folder.
-int account_choice() {
+int update_account_choice() {
     std::ifstream in(config_folder() / "acc.ini", std::ios::binary);
     if (!in) return 1;
     std::string line;
@@ -121,11 +122,15 @@ int account_choice() {
         }
         const auto eq = line.find('=');
         if (!in_section || eq == std::string::npos || lower(trim(line.substr(0, eq))) != "acc") continue;
-        value = std::atoi(trim(line.substr(eq + 1)).c_str());
+        // strtol, not atoi: a number out of range is defined (and not 2).
+        value = std::strtol(trim(line.substr(eq + 1)).c_str(), nullptr, 10) == 2 ? 2 : 1;
         break;
     }
     return value == 2 ? 2 : 1;
 }
+
+namespace {
+
 
 // A fresh empty file named after `stem` in `folder`; empty on failure.
 fs::path unique_file(const fs::path& folder, const std::string& stem) {
@@ -202,7 +207,7 @@ int GetLogfile(fw::Dialog& mainDlg, const PackageOpener& opener) {
         return finish(mainDlg, 0);
     }
 
-    const bool test_account = account_choice() == 2;
+    const bool test_account = update_account_choice() == 2;
     const std::string user =
         setting(settings_key::kUpdate, test_account ? settings_key::kTestUser : settings_key::kNormalUser);
     const std::string pass =

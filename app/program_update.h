@@ -52,6 +52,10 @@ inline constexpr int kOwnBuild = 3101;
 // could be read.
 std::string GetExeName(const std::filesystem::path& path);
 
+// The account of the update server: 2 (the test account) when "acc.ini" of
+// the config folder sets acc=2 in its [acc] section, else 1 (the normal one).
+int update_account_choice();
+
 // Hands a verified package to the desktop's installer; false when that
 // could not be started.
 using PackageOpener = std::function<bool(const std::filesystem::path& package)>;

@@ -379,7 +379,7 @@ void CRaZorivarDlg::OnBnClickedBtUpload2() {
     RunOperation(
         {IDC_BT_UPLOAD2, 1, 3, 2, maximum},
         [this, maximum] {
-            return MakeUnderProgress([this, maximum] {
+            return MakeUnderProgress([maximum] {
                 CTCPFileTransfer& tr = *theApp.m_pFileTransfer;
                 tr.SetRoot(RootFolder().string());
                 path01 = RootFolder();

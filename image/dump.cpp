@@ -124,6 +124,8 @@ std::uint32_t data_block_get(std::uint8_t group, std::uint16_t index, std::span<
 
 std::uint32_t data_blocks_loaded() { return blocks_loaded; }
 
+void data_blocks_replaced() { ++blocks_loaded; }
+
 std::uint32_t data_block_put(std::uint8_t group, std::uint16_t index, std::span<std::uint8_t> dst,
                              std::uint32_t& size) {
     size = 0;

@@ -40,6 +40,9 @@ std::uint32_t data_block_get(std::uint8_t group, std::uint16_t index, std::span<
 // How many blocks data_block_get has copied into the image so far: code
 // that keeps derived tables beside the image rebuilds them when it changed.
 std::uint32_t data_blocks_loaded();
+// Counts a change of the image made around data_block_get (a saved copy of
+// the whole image put back), so that derived tables are rebuilt.
+void data_blocks_replaced();
 
 // The reverse: block (group, index) of the image into a big-endian dump.
 std::uint32_t data_block_put(std::uint8_t group, std::uint16_t index, std::span<std::uint8_t> dst,

@@ -127,6 +127,13 @@ int CEasySocket::Create(int type) {
     return 1;
 }
 
+int CEasySocket::Attach(int fd) {
+    if (IsOpen() || fd < 0) return 0;
+    m_hSocket = fd;
+    m_nType = netio::kStreamType;
+    return 1;
+}
+
 void CEasySocket::ShowError(std::string_view text) const {
     winmsg::MessageBox(m_hParent, text, kCaptionError, winmsg::MB_OK | winmsg::MB_ICONEXCLAMATION);
 }

@@ -89,6 +89,11 @@ public:
     // already holds one or the system refuses.
     int Create(int type = netio::kStreamType);
 
+    // Takes over a connected stream socket made elsewhere (one end of a
+    // socket pair, so that a peer's bytes can be fed from memory); 0 when
+    // this object already holds one or fd is not a socket number.
+    int Attach(int fd);
+
     // Binds to the binding's address and port, trying the ports above it
     // when it is taken (as many as the binding says), and listens. 1 done (the port bound written back)
     // or 0; a failed bind or listen is reported in a message box.

@@ -477,6 +477,46 @@ bool CEasyHttpServer::bind_listener() {
     return true;
 }
 
+bool CEasyHttpServer::admit(const httplib::Request& req, httplib::Response& res, std::string_view& rest) const {
+    if (req.method.size() + req.target.size() + req.version.size() + 2 > kRequestLineMax) {
+        res.status = 414;
+        return false;
+    }
+    const std::uint16_t port = m_live.port;
+    const std::string prefix = "/" + m_sToken;
+    const std::string_view target = req.target;
+    const bool token = target.size() >= prefix.size() && same_secret(target.substr(0, prefix.size()), prefix) &&
+                       (target.size() == prefix.size() || target[prefix.size()] == '/' || target[prefix.size()] == '?');
+    const bool form_method = req.method != "GET" && req.method != "HEAD";
+    bool origin_ok = true;
+    if (form_method && req.has_header("Origin")) {
+        const std::string origin = req.get_header_value("Origin");
+        origin_ok = origin.rfind("http://", 0) == 0 && is_our_host(std::string_view(origin).substr(7), port);
+    }
+    if (!token || !is_our_host(req.get_header_value("Host"), port) || !origin_ok) {
+        res.status = 403;
+        return false;
+    }
+    rest = target.substr(prefix.size());
+    if (rest.empty() || rest.front() != '/') {
+        res.set_redirect(prefix + "/", 301);
+        return false;
+    }
+    return true;
+}
+
+void CEasyHttpServer::PrepareOffline(std::string_view token) {
+    if (IsService()) return;
+    m_sToken = std::string(token);
+    m_live = m_conf;
+    m_bStopping = false;
+}
+
+void CEasyHttpServer::ServeRequest(const httplib::Request& req, httplib::Response& res) {
+    std::string_view rest;
+    if (admit(req, res, rest)) CEasyHttpWorker(*this).InitInstance(req, res, rest);
+}
+
 int CEasyHttpServer::StartService() {
     if (IsService() || m_bStarted) return 0;
     m_sToken = random_hex(kTokenBytes);
@@ -501,30 +541,8 @@ int CEasyHttpServer::StartService() {
     };
 
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (req.method.size() + req.target.size() + req.version.size() + 2 > kRequestLineMax) {
-            res.status = 414;
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        const std::uint16_t port = m_live.port;
-        const std::string prefix = "/" + m_sToken;
-        const std::string_view target = req.target;
-        const bool token = target.size() >= prefix.size() && same_secret(target.substr(0, prefix.size()), prefix) &&
-                           (target.size() == prefix.size() || target[prefix.size()] == '/' || target[prefix.size()] == '?');
-        const bool form_method = req.method != "GET" && req.method != "HEAD";
-        bool origin_ok = true;
-        if (form_method && req.has_header("Origin")) {
-            const std::string origin = req.get_header_value("Origin");
-            origin_ok = origin.rfind("http://", 0) == 0 && is_our_host(std::string_view(origin).substr(7), port);
-        }
-        if (!token || !is_our_host(req.get_header_value("Host"), port) || !origin_ok) {
-            res.status = 403;
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        const std::string_view rest = target.substr(prefix.size());
-        if (rest.empty() || rest.front() != '/') {
-            res.set_redirect(prefix + "/", 301);
-            return httplib::Server::HandlerResponse::Handled;
-        }
+        std::string_view rest;
+        if (!admit(req, res, rest)) return httplib::Server::HandlerResponse::Handled;
         // A form body is read by the library first, against the size limit.
         if (req.method == "POST" || req.method == "PUT" || req.method == "PATCH")
             return httplib::Server::HandlerResponse::Unhandled;

@@ -31,6 +31,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 // Posted to the parent window once per accepted connection; wParam and
@@ -134,6 +136,15 @@ public:
     static int hex2bin(std::string_view src);
     static std::string UrlEncode(std::string_view src);
 
+    // Requests handed over without a socket (fuzzing and tests): the
+    // configuration is taken as a start would take it and `token` stands in
+    // for the run's random token. Not while the service runs.
+    void PrepareOffline(std::string_view token);
+    // Answers one request as the listener does: the length of the request
+    // line, the token, Host and Origin checks, then a worker with the body
+    // as it stands in `req`.
+    void ServeRequest(const httplib::Request& req, httplib::Response& res);
+
     // How long a worker tries for the application lock: `tries` tries, `tick`
     // apart (tests shorten it).
     void SetLockWait(int tries, std::chrono::milliseconds tick);
@@ -143,6 +154,10 @@ private:
     class AcceptQueue;
 
     bool bind_listener();
+    // The checks in front of every request; false when `res` already holds
+    // the answer (414, 403 or the redirect to the token's folder). `rest`:
+    // the target after the token.
+    bool admit(const httplib::Request& req, httplib::Response& res, std::string_view& rest) const;
     bool acquire(std::unique_lock<std::timed_mutex>& lock) const;
 
     int m_nTanPosted = 0;
@@ -151,7 +166,6 @@ private:
     std::atomic<int> m_nService{0};
     bool m_bStarted = false;
     winmsg::WindowId m_hParent = 0;
-    int m_nDynamicCount = 0;
     std::vector<std::pair<std::string, std::string>> m_dynamic;
 
     std::timed_mutex& m_lock;

@@ -27,11 +27,9 @@ constexpr std::uint8_t invalid8 = 255;
 
 // ---- keyset_p0014 ----
 constexpr std::uint8_t field5_mask = 0x1F;
-constexpr std::uint8_t field_9501_mask = 0xE0;
 constexpr std::uint8_t value_max_5bit = 31;
 constexpr std::uint8_t marker_unset = 99;  // port_pair_mark: byte-1 field not set
 constexpr std::size_t number_9519_at = 6;
-constexpr std::uint8_t number_9519_len = 4;
 
 // ---- the ports of groups 8 and 9 ----
 constexpr std::uint16_t hi_first = 449;       // storage index of port 801

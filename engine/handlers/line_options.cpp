@@ -48,7 +48,9 @@ struct ITEM_NIBBLE {
     std::uint8_t* byte = nullptr;
     bool high = false;
 };
+// No place for an item outside 1..items (an unread field is 255).
 ITEM_NIBBLE item_nibble(std::uint8_t variant, std::uint8_t item) {
+    if (item < 1 || item > items) return {};
     if (variant == var_9250) return {sys_opt_a + opt_a_items_at + (item - 1u) / 2, item % 2 == 0};
     if (variant == var_9251) return {sys_h024 + image_rec::sys_h024 * (item - 1u) + 1, false};
     return {};

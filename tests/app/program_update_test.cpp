@@ -11,6 +11,7 @@
 #include "datastore/process_globals.h"
 #include "framework/progress_messages.h"
 #include "framework/text.h"
+#include "platform/paths.h"
 #include "tests/framework/headless_fixture.h"
 #include "tests/support/config_fixture.h"
 #include "tests/support/http_test_server.h"
@@ -261,6 +262,37 @@ TEST(GetExeNameTest, TakesTheHighestBuildNearTheFirstPackageNameOfEachLine) {
     EXPECT_EQ(GetExeName(f), "vornqv3130.deb");
     EXPECT_FALSE(fs::exists(f));
     EXPECT_EQ(GetExeName(work.path() / "missing"), "");
+}
+
+TEST(UpdateAccountTest, OnlyAcc2InItsSectionChoosesTheTestAccount) {
+    ScopedConfigFolder config;
+    const fs::path file = config_folder() / "acc.ini";
+    fs::create_directories(file.parent_path());
+    const struct {
+        const char* text;
+        int account;
+    } cases[] = {
+        {"[acc]\r\nacc=2\r\n", 2},
+        {"[ACC]\n ACC = 2 \n", 2},
+        {"[other]\nacc=2\n", 1},
+        {"[acc]\nacc=3\n", 1},
+        // Out of the range of an int: read as a number, not 2.
+        {"[acc]\nacc=99999999999999999999\n", 1},
+        {"[acc]\nacc=4294967298\n", 1},
+    };
+    EXPECT_EQ(update_account_choice(), 1) << "no file";
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        EXPECT_EQ(update_account_choice(), c.account) << c.text;
+    }
+}
+
+TEST(GetExeNameTest, ANumberBeyondAnyBuildIsNoPackage) {
+    ScopedWorkFolder work;
+    const fs::path f = work.path() / "l.html";
+    // 4294970398 cut to 32 bits would be build 3102.
+    std::ofstream(f) << "vornqv4294970398.deb\nvornqv99999999999.deb\n";
+    EXPECT_EQ(GetExeName(f), "");
 }
 
 }  // namespace

@@ -235,7 +235,11 @@ TEST_F(OutsideLines, LineFieldsAreTheFieldsTheConfigurationBounds) {
     for (std::uint8_t size : {1, 2}) {
         command_lists_image(size);
         const int lines = size == 2 ? 96 : 48;
-        for (const auto& [number, command] : first_commands()) {
+        for (const auto& entry : first_commands()) {
+            // Named references, not a structured binding: the lambda below
+            // captures them.
+            const auto& number = entry.first;
+            const auto& command = entry.second;
             const T_PROG_REC& r = prog_def_table[programme_index().at(number)];
             if (prog_addr_count(r) == 0 || prog_field_max(r, 0) != 2 || prog_field_min(r, 0) == 0) continue;
             auto with_line = [&](int line) {

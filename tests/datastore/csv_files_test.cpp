@@ -451,7 +451,7 @@ TEST_P(CsvFilesTest, SpeedDialLayoutWritesAndReadsRows) {
 
 TEST_P(CsvFilesTest, SpecialNumbersRoundTrip) {
     // From a cleared image where numbers beginning with '2' have four digits.
-    const auto prepare = [this] {
+    const auto prepare = [] {
         reset_image(GetParam());
         sys_p0080[1] = 3;
     };
@@ -470,7 +470,7 @@ TEST_P(CsvFilesTest, SpecialNumbersRoundTrip) {
 
 TEST_P(CsvFilesTest, SpecialNumbersWithStarAndHashRoundTrip) {
     // Every first character gives four characters, '*' and '#' included.
-    const auto prepare = [this] {
+    const auto prepare = [] {
         reset_image(GetParam());
         for (std::uint8_t& d : sys_p0080) d = 3;
     };
