@@ -62,18 +62,16 @@ std::string old_book_filter(int kind) {
 const std::tm* clock_now() { return fixed_clock ? &*fixed_clock : nullptr; }
 
 // Sets a process-wide flag for the length of a step.
+template <class T>
 class FlagOn {
 public:
-    template <class T>
-    explicit FlagOn(T& flag) : reset_([&flag] { flag = 0; }) {
-        flag = 1;
-    }
-    ~FlagOn() { reset_(); }
+    explicit FlagOn(T& flag) : flag_(flag) { flag_ = 1; }
+    ~FlagOn() { flag_ = 0; }
     FlagOn(const FlagOn&) = delete;
     FlagOn& operator=(const FlagOn&) = delete;
 
 private:
-    std::function<void()> reset_;
+    T& flag_;
 };
 
 bool write_text(const fs::path& path, std::string_view text) {

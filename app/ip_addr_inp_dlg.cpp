@@ -5,18 +5,15 @@
 #include <system_error>
 
 #include "framework/text.h"
+#include "platform/cp932.h"
 #include "platform/paths.h"
 #include "transfer/tcp_file_transfer.h"
 
 namespace {
 
-// The lead byte of a two-byte character in code page 932.
-bool lead_byte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+bool has_lead_byte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return cp932_is_lead(static_cast<unsigned char>(c)); });
 }
-
-bool has_lead_byte(std::string_view text) { return std::any_of(text.begin(), text.end(), lead_byte); }
 
 constexpr std::size_t kShortestPassword = 4;
 

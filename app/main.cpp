@@ -18,9 +18,7 @@
 
 #include <QApplication>
 #include <QIcon>
-#endif
 
-#ifdef VQ_HAVE_QT
 namespace {
 
 // A display, or a Qt platform chosen explicitly that needs none (such as
@@ -42,7 +40,7 @@ bool display_available() {
 int main(int argc, char** argv) {
     switch (parse_command_line(argc, argv)) {
     case StartRequest::Help: std::fputs(usage_text(), stdout); return 0;
-    case StartRequest::Version: std::printf("%s\n", kProgramVersion); return 0;
+    case StartRequest::Version: std::printf("vornap-qv %s\n", kProgramVersion); return 0;
     case StartRequest::CheckData: return run_data_check(stdout, stderr);
     case StartRequest::Invalid: std::fputs(usage_text(), stderr); return 2;
     case StartRequest::Run: break;

@@ -75,7 +75,7 @@ void CMainDlg::SetManualOpener(std::function<int(const std::filesystem::path&)> 
 
 bool CMainDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    SetDlgItemText(IDC_STC_VERSION, fw::sjis("バージョン： \tVer ") + "3.1.0.1");
+    SetDlgItemText(IDC_STC_VERSION, fw::sjis("バージョン： \tVer ") + kProgramVersion);
     SetDlgItemText(IDC_STC_UNIT_VERSIONS, fw::sjis("対応主装置版数：｢1-X｣～｢3-X｣"));
     CheckRadioButton(IDC_RDO_SIZE_S, IDC_RDO_SIZE_PRKB, IDC_RDO_SIZE_S);
     if (!theApp.m_pFileTransfer) theApp.m_pFileTransfer = std::make_unique<CTCPFileTransfer>(GetSafeHwnd());

@@ -6,12 +6,9 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "app/desktop_open.h"
 #include "app/file_select_dlg.h"

@@ -5,7 +5,6 @@
 // in the phone-book editor for the phone book. The menu owns the server, so
 // the pages are served only while the menu is open.
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "framework/text.h"
 
 CProgressDlgBase::CProgressDlgBase(const fw::DialogTemplate& tmpl, fw::Dialog* parent, Traits traits)
-    : Dialog(tmpl, parent), m_barId(traits.bar_id), m_traits(traits) {}
+    : Dialog(tmpl, parent), m_traits(traits) {}
 
 void CProgressDlgBase::ShowModeText(int message_id, std::int32_t mode) {
     struct ModeText {
@@ -38,7 +38,7 @@ void CProgressDlgBase::ShowModeText(int message_id, std::int32_t mode) {
 
 void CProgressDlgBase::InitBar() {
     if (m_traits.percent_id != 0) SetDlgItemText(m_traits.percent_label_id, m_strPercent);
-    GotoDlgCtrl(m_barId);
+    GotoDlgCtrl(m_traits.bar_id);
     m_ctrlProgress().SetRange32(0, m_nMaxVal);
     m_ctrlProgress().SetPos(0);
     if (m_traits.percent_id != 0) SetDlgItemText(m_traits.percent_id, "0");

@@ -25,7 +25,7 @@ public:
     bool PreTranslateKey(fw::Key key) override;
     fw::LRESULT WindowProc(unsigned message, fw::WPARAM wParam, fw::LPARAM lParam) override;
 
-    fw::Control& m_ctrlProgress() { return Item(m_barId); }
+    fw::Control& m_ctrlProgress() { return Item(m_traits.bar_id); }
 
     std::string m_strPercent = "%";
     std::int32_t m_nStepStart = 0;
@@ -53,7 +53,6 @@ protected:
     void ShowModeText(int message_id, std::int32_t mode);
 
 private:
-    int m_barId;
     Traits m_traits;
 };
 

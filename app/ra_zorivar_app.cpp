@@ -79,11 +79,7 @@ bool CRaZorivarApp::InitInstance() {
 int CRaZorivarApp::ExitInstance() {
     m_pFileTransfer.reset();
     CleanWindowsSockets();
-    if (m_hFixedForm) {
-        m_hFixedForm->bEndApp = true;
-        m_hFixedForm->Close();
-        m_hFixedForm.reset();
-    }
+    ExitInfoForm();
     return 0;
 }
 

@@ -73,7 +73,8 @@ extern CRaZorivarApp theApp;
 // The program's own start, before any window: the command line and the lock
 // that keeps one running copy per work folder.
 
-inline constexpr char kProgramVersion[] = "vornap-qv 3.1.0.1";
+// The program's version, as --version and the main window show it.
+inline constexpr char kProgramVersion[] = "3.1.0.1";
 
 enum class StartRequest { Run, Help, Version, CheckData, Invalid };
 
