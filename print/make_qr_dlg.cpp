@@ -25,7 +25,6 @@ namespace {
 
 using namespace wr;
 
-constexpr const char* job_name = "Qv ｼｽﾃﾑﾃﾞｰﾀ";
 constexpr std::size_t block_buffer = 1024000;
 constexpr std::size_t contacts_port_len = 7;   // in the payload
 constexpr std::size_t page_field_len = 19;     // of a page text

@@ -8,7 +8,6 @@ namespace {
 
 using namespace wr;
 
-constexpr const char* job_name = "Qv ｼｽﾃﾑﾃﾞｰﾀ";
 constexpr unsigned toolbar_items = 268436978u;
 constexpr int preview_scale = 50;
 
