@@ -124,8 +124,7 @@ int CPrintPipelineDlg::StartPreview(HPREVIEW* phPreview) {
 }
 
 int CPrintPipelineDlg::StartPrint(HREPORT hReport, int nPrintMode, std::string_view lpszPrinter, HPRINTER* phPrinter,
-                            fw::WindowId hwndParent) {
-    m_bDlgCancel = false;
+                                  fw::WindowId hwndParent) {
     const HPRINTER h = WRPCreatePrinter(nPrintMode == 2 ? lpszPrinter : std::string_view());
     if (h == 0) return 0;
     bool ready = true;
