@@ -30,6 +30,13 @@ std::string DataTable::Value(int row, std::string_view column) const {
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
 }
 
+namespace {
+
+// A new cell of a column: a check cell unticked, any other empty.
+GridCell blank_cell(CellKind kind) { return GridCell{kind == CellKind::Check ? "0" : "", {}, false, White}; }
+
+}  // namespace
+
 GridView::GridView(Form& form, std::string name, View* parent) : View(form, std::move(name), parent) {}
 
 int GridView::AddColumn(CellKind kind, std::string name, std::string heading, int width_chars) {
@@ -40,7 +47,7 @@ int GridView::AddColumn(CellKind kind, std::string name, std::string heading, in
     c.width_chars = width_chars;
     c.display_index = ColumnCount();
     columns_.push_back(std::move(c));
-    for (auto& row : rows_) row.push_back(GridCell{kind == CellKind::Check ? "0" : "", {}, false, White});
+    for (auto& row : rows_) row.push_back(blank_cell(kind));
     changed(ViewChange::Columns);
     return ColumnCount() - 1;
 }
@@ -130,7 +137,7 @@ std::vector<int> GridView::DisplayOrder() const {
 int GridView::AddRow() {
     std::vector<GridCell> row;
     row.reserve(columns_.size());
-    for (const GridColumn& c : columns_) row.push_back(GridCell{c.kind == CellKind::Check ? "0" : "", {}, false, White});
+    for (const GridColumn& c : columns_) row.push_back(blank_cell(c.kind));
     rows_.push_back(std::move(row));
     rows_changed();
     return RowCount() - 1;
@@ -176,10 +183,14 @@ void GridView::SetValue(int row, int column, std::string value) {
     rows_changed();
 }
 
+const std::vector<ListItem>& GridView::items_of(const GridCell& c, int column) const {
+    return c.items ? *c.items : Column(column).items;
+}
+
 std::vector<ListItem> GridView::Items(int row, int column) const {
     const GridCell* c = cell(row, column);
     if (!c) return {};
-    return c->items ? *c->items : Column(column).items;
+    return items_of(*c, column);
 }
 
 void GridView::SetItems(int row, int column, std::vector<ListItem> items) {
@@ -193,8 +204,7 @@ std::string GridView::DisplayText(int row, int column) const {
     const GridCell* c = cell(row, column);
     if (!c) return {};
     if (Column(column).kind != CellKind::List) return c->value;
-    const std::vector<ListItem>& items = c->items ? *c->items : Column(column).items;
-    for (const ListItem& item : items) {
+    for (const ListItem& item : items_of(*c, column)) {
         if (item.value == c->value) return item.display;
     }
     return {};

@@ -166,6 +166,8 @@ private:
     bool valid(int row, int column) const;
     const GridCell* cell(int row, int column) const;
     GridCell* cell(int row, int column);
+    // The items a list cell offers: its own, else its column's.
+    const std::vector<ListItem>& items_of(const GridCell& c, int column) const;
     bool user_can(int row, int column, CellKind kind, std::string* why) const;
     void user_set(int row, int column, std::string value);
     void rows_changed();

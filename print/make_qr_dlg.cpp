@@ -25,7 +25,6 @@ namespace {
 
 using namespace wr;
 
-constexpr const char* job_name = "Qv ｼｽﾃﾑﾃﾞｰﾀ";
 constexpr std::size_t block_buffer = 1024000;
 constexpr std::size_t contacts_port_len = 7;   // in the payload
 constexpr std::size_t page_field_len = 19;     // of a page text
@@ -367,17 +366,16 @@ int CMakeQRDlg::SetPrintData(int nPrintMode, HREPORT hReport, HPREVIEW hPreview,
         GetIdPass(ext, id, pass);
         char syuyo[8];
         std::snprintf(syuyo, sizeof syuyo, "%03d", no);
-        const bool filled =
-            WRRClearLayerData(hReport, 1) && WROSetText(hReport, "WrTextSyuyo", syuyo) &&
-            WROSetText(hReport, "WrTextNaisen", ext) && WROSetText(hReport, "WrTextIP", ip) &&
-            WROSetText(hReport, "WrTextHost", host) &&
-            (host.size() <= host_font_limit || WROSetFontSize(hReport, "WrTextHost", host_small_points)) &&
-            WROSetText(hReport, "WrTextPort", port) &&
-            WROSetText(hReport, "WrTextPush", fw::sjis(push[0] == '1' ? "1：あり" : "0：なし")) &&
-            WROSetText(hReport, "WrTextDoko", fw::sjis(use ? "1：利用する" : "0：利用しない")) &&
-            WROSetText(hReport, "WrTextCPort", cport) && WROSetText(hReport, "WrTextID", id) &&
-            WROSetText(hReport, "WrTextPass", pass);
-        if (!filled) return 0;
+        PageFields f(hReport);
+        f.clear().text("WrTextSyuyo", syuyo).text("WrTextNaisen", ext).text("WrTextIP", ip).text("WrTextHost", host);
+        if (host.size() > host_font_limit) f.size("WrTextHost", host_small_points);
+        f.text("WrTextPort", port)
+            .text("WrTextPush", fw::sjis(push[0] == '1' ? "1：あり" : "0：なし"))
+            .text("WrTextDoko", fw::sjis(use ? "1：利用する" : "0：利用しない"))
+            .text("WrTextCPort", cport)
+            .text("WrTextID", id)
+            .text("WrTextPass", pass);
+        if (!f.ok()) return 0;
         int saved = qr_not_created;
         const std::filesystem::path bmp = MakeQR(no, host, &saved);
         if (saved != qr_saved || !WROSetImageSource(hReport, "WrImageQR", bmp)) return 0;

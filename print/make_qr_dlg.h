@@ -90,10 +90,6 @@ public:
     // Portrait, one page a sheet.
     void SetPrintInfo(wr::HPRINTER hPrinter) override;
     int SetPrintData(int nPrintMode, wr::HREPORT hReport, wr::HPREVIEW hPreview, wr::HPRINTER hPrinter) override;
-    // The preview's callback, with the job settings above.
-    int EventProcQR(wr::WRHANDLE hObject, int nEvent, std::uintptr_t dwParam1, std::uintptr_t dwParam2) {
-        return EventProc(hObject, nEvent, dwParam1, dwParam2);
-    }
 
     // The host-name suffix of the model size (a setting), and the host name
     // made of a host part and that suffix (empty for an empty host part).

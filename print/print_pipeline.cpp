@@ -8,7 +8,6 @@ namespace {
 
 using namespace wr;
 
-constexpr const char* job_name = "Qv ｼｽﾃﾑﾃﾞｰﾀ";
 constexpr unsigned toolbar_items = 268436978u;
 constexpr int preview_scale = 50;
 
@@ -125,8 +124,7 @@ int CPrintPipelineDlg::StartPreview(HPREVIEW* phPreview) {
 }
 
 int CPrintPipelineDlg::StartPrint(HREPORT hReport, int nPrintMode, std::string_view lpszPrinter, HPRINTER* phPrinter,
-                            fw::WindowId hwndParent) {
-    m_bDlgCancel = false;
+                                  fw::WindowId hwndParent) {
     const HPRINTER h = WRPCreatePrinter(nPrintMode == 2 ? lpszPrinter : std::string_view());
     if (h == 0) return 0;
     bool ready = true;

@@ -38,6 +38,9 @@ protected:
     // Forgets the preview and the flags and initialises the report library.
     void InitPrint();
 
+    // The job name of the dialogs' prints (UTF-8).
+    static constexpr const char* job_name = "Qv ｼｽﾃﾑﾃﾞｰﾀ";
+
     wr::WRWORK m_work;
     wr::HPREVIEW m_hPreview = 0;
     bool m_bPreviewShown = false;

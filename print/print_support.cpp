@@ -1,7 +1,7 @@
 #include "print/print_support.h"
 
-#include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "datastore/text_rows.h"
 #include "framework/message_box.h"
@@ -67,11 +67,7 @@ std::string print_format(const char* utf8_format, int a, int b) {
     return buf;
 }
 
-std::string print_field(const char* text, std::size_t width) {
-    std::size_t n = 0;
-    while (n < width && text[n] != '\0') ++n;
-    return std::string(text, n);
-}
+std::string print_field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
 PageFields& PageFields::clear() {
     ok_ = ok_ && wr::WRRClearLayerData(report_, 1);

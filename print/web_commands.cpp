@@ -9,10 +9,8 @@
 
 namespace {
 
-// The code of a value line: its last character as a digit, 0 otherwise.
-// The ',' that ends every record but the last is not part of the value.
+// The code of a value: its last character as a digit, 0 otherwise.
 int line_code(std::string_view data) {
-    if (!data.empty() && data.back() == ',') data.remove_suffix(1);
     if (data.empty()) return 0;
     const char c = data.back();
     return c >= '0' && c <= '9' ? c - '0' : 0;
@@ -36,17 +34,16 @@ const std::string& code_word(std::string_view com, int code) {
 }  // namespace
 
 std::string ConvWcomData(std::string_view com, std::string_view data) {
+    // The ',' that ends every record but the last is not part of the value.
+    if (!data.empty() && data.back() == ',') data.remove_suffix(1);
     if (com == "w001" || com == "w002" || com == "w006") return code_word(com, line_code(data));
     std::string out;
     if (com == "w010") {
-        // The record ends at its ','; of its '@' fields only the first four
-        // are printed (the later ones hold the digest and the password).
-        if (!data.empty() && data.back() == ',') data.remove_suffix(1);
-        int taken = 0;
-        while (taken < 4) {
+        // Of the record's '@' fields only the first four are printed (the
+        // later ones hold the digest and the password).
+        for (int taken = 0; taken < 4; ++taken) {
             const std::size_t at = data.find('@');
             const std::string_view field = data.substr(0, at);
-            ++taken;
             if (!field.empty()) {
                 if (!out.empty()) out += ',';
                 out += field;
@@ -56,7 +53,6 @@ std::string ConvWcomData(std::string_view com, std::string_view data) {
         }
         return out;
     }
-    if (!data.empty() && data.back() == ',') data.remove_suffix(1);
     out.assign(data);
     for (char& c : out)
         if (c == '@') c = ',';

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <type_traits>
 
 #include "datastore/directory.h"
 #include "datastore/factory_defaults.h"
@@ -62,9 +63,9 @@ constexpr std::string_view line_first_field[] = {
     "275",  "290",  "295",  "300",  "320",  "323",  "327",  "331",  "333",  "378",  "410",  "600",
     "640",  "641",  "651",  "678",  "679",  "895",  "896",  "9142", "9302"};
 
-template <std::size_t N>
-bool one_of(std::string_view number, const std::string_view (&set)[N]) {
-    return std::find(std::begin(set), std::end(set), number) != std::end(set);
+template <typename T, std::size_t N>
+bool one_of(const std::type_identity_t<T>& value, const T (&set)[N]) {
+    return std::find(std::begin(set), std::end(set), value) != std::end(set);
 }
 
 // The sweep's entry of a programme whose GET and SET differ by design; null
@@ -187,17 +188,15 @@ void programme_addresses(const Programme& p, Counts& counts, Visit visit) {
         ++keyed;
         if (step != 0 && step < next_step_count && next_step_table[step] != nullptr) {
             values[k] = step_values(step, widths[k], dial);
-            if (size == 0 && std::find(std::begin(step_ports), std::end(step_ports), step) != std::end(step_ports))
-                keep_model_ports(values[k]);
+            if (size == 0 && one_of(step, step_ports)) keep_model_ports(values[k]);
         } else {
             long limit = 1;
             for (std::uint8_t i = 0; i < widths[k]; ++i) limit *= 10;
             if (dial) limit = 12;
             for (long n = 0; n < limit; ++n) values[k].push_back(n);
         }
-        const bool line_field = (k == 0 && outside_line_programme(p.number)) ||
-                                (step != 0 && std::find(std::begin(step_lines), std::end(step_lines), step) !=
-                                                  std::end(step_lines));
+        const bool line_field =
+            (k == 0 && outside_line_programme(p.number)) || (step != 0 && one_of(step, step_lines));
         if (line_field) std::erase_if(values[k], [&](long v) { return v > static_cast<long>(model_lines[size]); });
         if (values[k].empty()) return;
     }
