@@ -52,6 +52,11 @@ constexpr const char* kHeadNames[CEasyHttpData::HeadCount] = {
 // Scripts installed with the pages, served from disk.
 constexpr const char* kInstalledScripts[] = {"common", "copypast", "menu", "doorlist", "md5", "rsa_enc"};
 
+// The address of the token's folder, which the browser is opened on.
+std::string folder_address(std::uint16_t port, std::string_view token) {
+    return "http://" + std::string(kLoopback) + ":" + std::to_string(port) + "/" + std::string(token) + "/";
+}
+
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 std::string cut(std::string_view s) { return std::string(s.substr(0, http_conf_text_max)); }
@@ -333,8 +338,7 @@ void CEasyHttpWorker::serviceRequest(const httplib::Request& req, httplib::Respo
 
     std::string body;
     if (m_bForm && CommandErrInfo != 0 && contains(m_sPath, "command.html")) {
-        const std::string url = "http://" + std::string(kLoopback) + ":" + std::to_string(m_conf.port) + "/" +
-                                m_server.m_sToken + "/hoshu/command.html?e" +
+        const std::string url = folder_address(m_conf.port, m_server.m_sToken) + "hoshu/command.html?e" +
                                 std::to_string(static_cast<std::int32_t>(CommandErrInfo));
         body += script_page("location.replace(\"" + url + "\");");
     }
@@ -444,7 +448,7 @@ void CEasyHttpServer::GetServerConf(EasyHttpConf& conf) const { conf = m_conf; }
 
 std::string CEasyHttpServer::StartAddress() const {
     if (!IsService()) return {};
-    return "http://" + std::string(kLoopback) + ":" + std::to_string(m_conf.port) + "/" + m_sToken + "/";
+    return folder_address(m_conf.port, m_sToken);
 }
 
 // Tries for the lock; gives up after the tries, or at once when the server
@@ -554,8 +558,8 @@ int CEasyHttpServer::StartService() {
     };
     // The body is read here rather than by the library, which would refuse a
     // form over 8 KiB; the size limit still applies.
-    const auto read_body = [this](const httplib::Request& req, httplib::Response& res,
-                                  const httplib::ContentReader& reader) {
+    const auto read_body = [with_body](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& reader) {
         std::string body;
         const bool complete = reader([&body](const char* data, std::size_t length) {
             body.append(data, length);
@@ -567,7 +571,7 @@ int CEasyHttpServer::StartService() {
         }
         httplib::Request full = req;
         full.body = std::move(body);
-        CEasyHttpWorker(*this).InitInstance(full, res, std::string_view(full.target).substr(m_sToken.size() + 1));
+        with_body(full, res);
     };
     constexpr const char* any = R"([\s\S]*)";
     http.Post(any, with_body).Post(any, read_body);

@@ -8,6 +8,7 @@
 
 #include "datastore/command_driver.h"
 #include "datastore/number_lists.h"
+#include "platform/cp932.h"
 #include "webpages/page_script.h"
 #include "webpages/param_fields.h"
 #include "webpages/query_form.h"
@@ -20,8 +21,7 @@ namespace {
 std::string script_text(std::string_view v) {
     std::string out;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        const auto b = static_cast<unsigned char>(v[i]);
-        if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < v.size()) {
+        if (cp932_is_lead(static_cast<unsigned char>(v[i])) && i + 1 < v.size()) {
             out += v.substr(i++, 2);  // a double-byte character, whose second byte may be a backslash
             continue;
         }

@@ -15,14 +15,14 @@
 #include "webpages/page_names.h"
 #include "webpages/query_form.h"
 
-std::string page_desc_inc(const PageSource& src);
-
 namespace {
 
 constexpr const char* size_folder[3] = {"Html_S", "Html_M", "Html_L"};
 constexpr int set_of_size[3] = {page_set_small, page_set_large, page_set_board_b};
 constexpr const char* html_root = "data/HTMLFiles/";
 constexpr const char* list_root = "tests/webpages/browser/";
+// The start pages of a model folder, by the kind start_page takes.
+constexpr const char* start_pages[3] = {"hoshu.html", "hoshu_hkisei.html", "hoshu_kyohi.html"};
 
 // How an item's script is asked for: all values, one row of a table, or
 // the values of a selected index.
@@ -283,7 +283,7 @@ std::string test_list(const PageSource& src, int set) {
     o << "# Written by make_pages from webpages/page_defs.txt: the pages of one model folder,\n"
          "# their fields in page order, how the harness reads each, and a second value a\n"
          "# post stores (\"-\" when the page shows the field only or none was found).\n";
-    for (const char* s : {"hoshu.html", "hoshu_hkisei.html", "hoshu_kyohi.html"}) o << "start " << s << "\n";
+    for (const char* s : start_pages) o << "start " << s << "\n";
     for (const std::string& n : html_srctbl) {
         bool has = false;
         for (const SrcPage& p : src.pages) has |= p.name + ".html" == n;
@@ -338,9 +338,8 @@ bool page_source_outputs(const PageSource& src, PageFiles& files, std::string& e
         const std::string hoshu = root + "hoshu/";
         for (const SiteText& t : site_texts())
             if (!put(files, hoshu + t.name, t.text, error)) return false;
-        static constexpr const char* starts[3] = {"hoshu.html", "hoshu_hkisei.html", "hoshu_kyohi.html"};
         for (int k = 0; k < 3; ++k)
-            if (!put(files, root + starts[k], start_page(src, k, set), error)) return false;
+            if (!put(files, root + start_pages[k], start_page(src, k, set), error)) return false;
         if (!put(files, hoshu + "command.html", command_page(), error)) return false;
         std::set<std::string> written;
         for (const SrcPage& page : src.pages) {

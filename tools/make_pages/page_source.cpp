@@ -33,6 +33,13 @@ field_desc SrcField::desc() const {
 
 namespace {
 
+// The model size of each set, and its name in messages.
+constexpr std::uint8_t size_of_set[3] = {2, 1, 0};
+constexpr const char* set_name[3] = {"board B", "other large", "small"};
+
+// The first index that no longer fits a conversion of `width` digits (1..4).
+constexpr long width_limit(int width) { return width == 1 ? 10 : width == 2 ? 100 : width == 3 ? 1000 : 10000; }
+
 std::vector<std::string_view> split(std::string_view s, char sep) {
     std::vector<std::string_view> out;
     for (;;) {
@@ -222,7 +229,7 @@ bool parse_field(const std::vector<std::string_view>& w, SrcField& f, std::strin
     }
     for (std::size_t k = 0; k < f.ranges.size(); ++k) {
         const int width = widths[(k / 2) % widths.size()];
-        if (width > 0 && f.ranges[k] >= (width == 2 ? 100 : width == 3 ? 1000 : 10000)) {
+        if (width > 0 && f.ranges[k] >= width_limit(width)) {
             why = "an index does not fit the width of its conversion";
             return false;
         }
@@ -583,8 +590,6 @@ int check_name(const char* fmt, const page_index& ix, void* arg) {
 }  // namespace
 
 bool page_source_check_models(const PageSource& src, std::string& error) {
-    static constexpr std::uint8_t size_of_set[3] = {2, 1, 0};
-    static constexpr const char* set_name[3] = {"board B", "other large", "small"};
     for (int s = 0; s < 3; ++s) {
         set_io_syssize(size_of_set[s]);
         Crstprc();
@@ -752,8 +757,7 @@ bool family_of(const ProgrammeAddresses& a, const SrcProgs& list, Family& fam, s
         bool nameable = true;
         for (std::size_t k : keyed) {
             const int width = prog_field_max(rec, static_cast<std::uint8_t>(k));
-            const long limit = width == 1 ? 10 : width == 2 ? 100 : width == 3 ? 1000 : 10000;
-            nameable &= address[k] >= 0 && address[k] < limit;
+            nameable &= address[k] >= 0 && address[k] < width_limit(width);
             t.push_back(static_cast<int>(address[k]));
         }
         if (nameable) tuples.push_back(std::move(t));
@@ -852,8 +856,6 @@ bool same_field(const SrcField& x, const SrcField& y) {
 }  // namespace
 
 bool page_source_expand(PageSource& src, std::string& error) {
-    static constexpr std::uint8_t size_of_set[3] = {2, 1, 0};
-    static constexpr const char* set_name[3] = {"board B", "other large", "small"};
     std::vector<SrcItem> made;
     for (int s = 0; s < 3; ++s) {
         command_lists_image(size_of_set[s]);

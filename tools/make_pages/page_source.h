@@ -107,6 +107,9 @@ bool page_source_parse(std::string_view text, PageSource& src, std::string& erro
 // caller's image is reset per set. False with "line N: reason".
 bool page_source_check_models(const PageSource& src, std::string& error);
 
+// The descriptor sets as webpages/page_desc_gen.inc holds them.
+std::string page_desc_inc(const PageSource& src);
+
 // Every file written from the source, by its path from the source root.
 using PageFiles = std::map<std::string, std::string>;
 bool page_source_outputs(const PageSource& src, PageFiles& files, std::string& error);

@@ -45,13 +45,17 @@ class Harness:
             raise RuntimeError("the harness did not start: %r" % line)
         self.address = line[1]
 
-    def ask(self, request):
+    def exchange(self, request, what):
+        """The text of an "ok" answer to the request; `what` names it in the error."""
         self.proc.stdin.write(request + "\n")
         self.proc.stdin.flush()
         reply = self.proc.stdout.readline().rstrip("\n")
         if not reply.startswith("ok "):
-            raise RuntimeError("harness: %s -> %s" % (request, reply))
-        return bytes.fromhex(reply[3:]).decode("cp932")
+            raise RuntimeError("harness: %s -> %s" % (what, reply))
+        return reply[3:]
+
+    def ask(self, request):
+        return bytes.fromhex(self.exchange(request, request)).decode("cp932")
 
     def read(self, how, name):
         return self.ask("read %s %s" % (how, name))
@@ -61,12 +65,8 @@ class Harness:
         if not pairs:
             return []
         request = "reads " + " ".join("%s %s" % pair for pair in pairs)
-        self.proc.stdin.write(request + "\n")
-        self.proc.stdin.flush()
-        reply = self.proc.stdout.readline().rstrip("\n")
-        if not reply.startswith("ok "):
-            raise RuntimeError("harness: reads of %d fields -> %s" % (len(pairs), reply))
-        return [bytes.fromhex(h).decode("cp932") for h in reply[3:].split(",")]
+        reply = self.exchange(request, "reads of %d fields" % len(pairs))
+        return [bytes.fromhex(h).decode("cp932") for h in reply.split(",")]
 
     def close(self):
         try:
@@ -208,12 +208,7 @@ def check_list_rows(driver, harness, base, fail):
     path = "hoshu/11kiseikyohi_01m.html"
     driver.get(base + path)
     wait_page(driver)
-    row = driver.find_element(By.ID, "vq-row-1")
-    row.clear()
-    row.send_keys("3")
-    driver.execute_script("window.vqOld = 1;")
-    row.find_element(By.XPATH, "following-sibling::button").click()
-    wait_page(driver)
+    choose_row(driver, 1, 3)
     names = [n for n, _ in shown(driver)]
     fail.check(names[:1] == ["m018_0200"] and len(names) == 100, "%s: row 3 shows %r" % (path, names[:2]))
     field = driver.find_element(By.ID, "f-m018_0250")
