@@ -1,7 +1,6 @@
 #include "phonebook/dialbook_manage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -14,9 +13,14 @@
 #include "datastore/terminal_ranges.h"
 #include "framework/text.h"
 #include "phonebook/cut_marks.h"
+#include "phonebook/list_texts.h"
 #include "phonebook/pbook_texts.h"
 
 using fw::sjis;
+using pbtext::format;
+using pbtext::from_field;
+using pbtext::number_of;
+using pbtext::to_field;
 
 namespace {
 
@@ -44,13 +48,6 @@ MyTelTable cpy_use_cnt = free_my_tel_table();
 std::function<void()> g_RenewFixedForm;
 
 namespace {
-
-template <class... A>
-std::string format(const char* fmt, A... args) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    return buf;
-}
 
 struct KindInfo {
     int kind;
@@ -129,8 +126,6 @@ std::vector<std::string> range_texts(int kind) {
     }
     return out;
 }
-
-std::string field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
 }  // namespace
 
@@ -342,14 +337,14 @@ void CDialbookFormManage::PrepareTelLists() {
     for (int g = 1; g <= 16; ++g) {
         T_CONAME rec{};
         sys_OutSideGroup_get(g - 1, &rec);
-        const std::string t = format("%02d:", g) + field(rec.name, sizeof rec.name);
+        const std::string t = format("%02d:", g) + from_field(rec.name, sizeof rec.name);
         group_items_.push_back({t, t});
     }
     class_items_.clear();
     for (int k = 1; k <= 30; ++k) {
         T_AITENAME_APL rec{};
         sys_PartnerClassification_get(k - 1, &rec);
-        const std::string t = format("%02d:", k) + field(rec.name, sizeof rec.name);
+        const std::string t = format("%02d:", k) + from_field(rec.name, sizeof rec.name);
         class_items_.push_back({t, t});
     }
     terminal_table_ = std::make_shared<fw::DataTable>("SampleTable", std::vector<std::string>{"Display", "Value"});
@@ -361,11 +356,11 @@ void CDialbookFormManage::SetTelRow(int row, int entry, const T_PHONEBOOK_APL& r
     fw::GridView& g = m_hForm->dataGridView1;
     g.SetValue(row, pbcol::check, "0");
     g.SetValue(row, pbcol::number, format("%04d", entry));
-    g.SetValue(row, pbcol::name, field(rec.name, sizeof rec.name));
-    g.SetValue(row, pbcol::reading, field(rec.reading, sizeof rec.reading));
-    g.SetValue(row, pbcol::tel1, field(rec.tel_no1, sizeof rec.tel_no1));
-    g.SetValue(row, pbcol::tel2, field(rec.tel_no2, sizeof rec.tel_no2));
-    g.SetValue(row, pbcol::tel3, field(rec.tel_no3, sizeof rec.tel_no3));
+    g.SetValue(row, pbcol::name, from_field(rec.name, sizeof rec.name));
+    g.SetValue(row, pbcol::reading, from_field(rec.reading, sizeof rec.reading));
+    g.SetValue(row, pbcol::tel1, from_field(rec.tel_no1, sizeof rec.tel_no1));
+    g.SetValue(row, pbcol::tel2, from_field(rec.tel_no2, sizeof rec.tel_no2));
+    g.SetValue(row, pbcol::tel3, from_field(rec.tel_no3, sizeof rec.tel_no3));
     const int groups[] = {pbcol::group1, pbcol::group2, pbcol::group3};
     const int kinds[] = {pbcol::kind1, pbcol::kind2, pbcol::kind3};
     for (int i = 0; i < 3; ++i) {
@@ -538,22 +533,9 @@ void CDialbookFormManage::OnBnClickedDel_Check(fw::View&, fw::EventArgs&) {}
 
 namespace {
 
-// The decimal value of the leading digits of a cell's text (0 when none).
-int leading_number(std::string_view text) {
-    int value = 0;
-    for (std::size_t i = 0; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000; ++i)
-        value = value * 10 + (text[i] - '0');
-    return value;
-}
-
-// A cell's text into a record field of `width` bytes (the record is zeroed).
-void put_text(char* dst, std::size_t width, const std::string& text) {
-    std::memcpy(dst, text.data(), std::min(width, text.size()));
-}
-
 bool is_my_tel_use(const fw::GridView& g, int row) { return g.Value(row, pbcol::use) == "99"; }
-int row_number(const fw::GridView& g, int row) { return leading_number(g.Value(row, pbcol::number)); }
-int row_terminal(const fw::GridView& g, int row) { return leading_number(g.Value(row, pbcol::mytel)); }
+int row_number(const fw::GridView& g, int row) { return number_of(g.Value(row, pbcol::number)); }
+int row_terminal(const fw::GridView& g, int row) { return number_of(g.Value(row, pbcol::mytel)); }
 
 // Frees the first slot of each My phone book that holds `entry`.
 void take_out(MyTelTable& table, int entry) {
@@ -699,11 +681,11 @@ void CDialbookFormManage::write_tel_row(int r) {
     fw::GridView& g = m_hForm->dataGridView1;
     const int number = row_number(g, r);
     T_PHONEBOOK_APL rec{};
-    put_text(rec.name, 20, g.Value(r, pbcol::name));
-    put_text(rec.reading, 20, g.Value(r, pbcol::reading));
-    put_text(rec.tel_no1, 24, g.Value(r, pbcol::tel1));
-    put_text(rec.tel_no2, 24, g.Value(r, pbcol::tel2));
-    put_text(rec.tel_no3, 24, g.Value(r, pbcol::tel3));
+    to_field(rec.name, 20, g.Value(r, pbcol::name));
+    to_field(rec.reading, 20, g.Value(r, pbcol::reading));
+    to_field(rec.tel_no1, 24, g.Value(r, pbcol::tel1));
+    to_field(rec.tel_no2, 24, g.Value(r, pbcol::tel2));
+    to_field(rec.tel_no3, 24, g.Value(r, pbcol::tel3));
     const int groups[] = {pbcol::group1, pbcol::group2, pbcol::group3};
     const int kinds[] = {pbcol::kind1, pbcol::kind2, pbcol::kind3};
     for (int i = 0; i < 3; ++i) rec.group[i] = static_cast<std::uint8_t>(ConvString2Index(g.Value(r, groups[i])));
@@ -722,13 +704,13 @@ void CDialbookFormManage::write_tel_row(int r) {
         rec.partner_class = static_cast<std::uint8_t>(ConvString2Index(g.Value(r, pbcol::partner)));
         const std::string mode = g.Value(r, pbcol::mode);
         const auto& modes = display_mode_texts();
-        int m = leading_number(mode);
+        int m = number_of(mode);
         for (int k = 1; k <= 3; ++k) {
             if (mode == modes[static_cast<std::size_t>(k)]) m = k;
         }
         rec.addinfo_mode = static_cast<std::uint8_t>(m);
-        rec.addinfo_phrase1 = static_cast<std::uint16_t>(leading_number(g.Value(r, pbcol::phrase1)));
-        rec.addinfo_phrase2 = static_cast<std::uint16_t>(leading_number(g.Value(r, pbcol::phrase2)));
+        rec.addinfo_phrase1 = static_cast<std::uint16_t>(number_of(g.Value(r, pbcol::phrase1)));
+        rec.addinfo_phrase2 = static_cast<std::uint16_t>(number_of(g.Value(r, pbcol::phrase2)));
         g.SetValue(r, pbcol::mytel, "000");
     }
     g_nTelNumChk = 1;
@@ -795,7 +777,7 @@ void CDialbookFormManage::OnBnClickedCut_Check(fw::View&, fw::EventArgs&) {
     p->pending->fill(-1);
     std::size_t n = 0;
     for (int r = 0; r < p->grid->RowCount() && n < p->pending->size(); ++r) {
-        if (p->grid->ReadOnly(r, p->marker)) (*p->pending)[n++] = leading_number(p->grid->Value(r, p->number));
+        if (p->grid->ReadOnly(r, p->marker)) (*p->pending)[n++] = number_of(p->grid->Value(r, p->number));
     }
 }
 
