@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <span>
 
 #include "datastore/command_driver.h"
 #include "datastore/directory.h"
@@ -128,6 +127,18 @@ std::vector<std::string> range_texts(int kind) {
 }
 
 }  // namespace
+
+void TakeOutOfMyPhoneBooks(MyTelTable& books, int entry) {
+    for (T_MYTEL_USE& r : books) {
+        for (std::int32_t& e : r.entry) {
+            if (e == entry) {
+                e = -1;
+                --r.count;
+                break;
+            }
+        }
+    }
+}
 
 int DialbookKindOf(std::string_view node_text) {
     for (const KindInfo& k : kind_infos) {
@@ -537,26 +548,6 @@ bool is_my_tel_use(const fw::GridView& g, int row) { return g.Value(row, pbcol::
 int row_number(const fw::GridView& g, int row) { return number_of(g.Value(row, pbcol::number)); }
 int row_terminal(const fw::GridView& g, int row) { return number_of(g.Value(row, pbcol::mytel)); }
 
-// Frees the first slot of each My phone book that holds `entry`.
-void take_out(MyTelTable& table, int entry) {
-    for (T_MYTEL_USE& r : table) {
-        for (std::int32_t& e : r.entry) {
-            if (e == entry) {
-                e = -1;
-                --r.count;
-                break;
-            }
-        }
-    }
-}
-
-// The entries of a mark list, up to its first free slot.
-std::span<const std::int32_t> marked(const CutList& list) {
-    std::size_t n = 0;
-    while (n < list.size() && list[n] != -1) ++n;
-    return {list.data(), n};
-}
-
 constexpr unsigned error_box = fw::MB_OK | fw::MB_ICONWARNING | fw::MB_SETFOREGROUND | fw::MB_TOPMOST;
 
 }  // namespace
@@ -640,9 +631,9 @@ void CDialbookFormManage::SetTelData() {
 bool CDialbookFormManage::count_my_phone_books() {
     const fw::GridView& g = m_hForm->dataGridView1;
     for (int r = 0; r < g.RowCount(); ++r) {
-        if (is_my_tel_use(g, r)) take_out(cpy_use_cnt, row_number(g, r));
+        if (is_my_tel_use(g, r)) TakeOutOfMyPhoneBooks(cpy_use_cnt, row_number(g, r));
     }
-    for (std::int32_t n : marked(m_cut_number)) take_out(cpy_use_cnt, n);
+    for (std::int32_t n : CutNumbers(m_cut_number)) TakeOutOfMyPhoneBooks(cpy_use_cnt, n);
 
     for (int r = 0; r < g.RowCount(); ++r) {
         const int terminal = row_terminal(g, r);
@@ -791,7 +782,7 @@ void CDialbookFormManage::OnBnClickedPast_Check(fw::View&, fw::EventArgs&) {
     if (!list_empty(m_cut_number) || !list_empty(m_cut_number_N) || !list_empty(m_cut_number_T)) return;
     Reset_Cut_Number(1);
     if (const std::optional<MarkPage> p = mark_page(*m_hForm, m_nSetMode)) {
-        const std::span<const std::int32_t> cut = marked(*p->pending);
+        const std::span<const std::int32_t> cut = CutNumbers(*p->pending);
         std::copy(cut.begin(), cut.end(), p->committed->begin());
     }
     Reset_Cut_Number(2);
@@ -800,7 +791,7 @@ void CDialbookFormManage::OnBnClickedPast_Check(fw::View&, fw::EventArgs&) {
 void CDialbookFormManage::Delete_Cut_Number() {
     const std::optional<MarkPage> p = mark_page(*m_hForm, m_nSetMode);
     if (!p) return;
-    for (std::int32_t n : marked(*p->committed)) {
+    for (std::int32_t n : CutNumbers(*p->committed)) {
         switch (m_nSetMode) {
         case kind_dialbook:
         case kind_search: {
@@ -808,7 +799,7 @@ void CDialbookFormManage::Delete_Cut_Number() {
             T_PHONEBOOK_APL rec{};
             rec.partner_class = 1;
             sys_tel_set_ko(n, &rec);
-            take_out(use_cnt, n);
+            TakeOutOfMyPhoneBooks(use_cnt, n);
             break;
         }
         case kind_naisen: {

@@ -155,14 +155,7 @@ void CDialbookFormManage::DeleteTelData() {
         T_PHONEBOOK_APL empty{};
         sys_tel_set_ko(n, &empty);
         // The writer without checks leaves the My phone books as they were.
-        for (T_MYTEL_USE& book : use_cnt) {
-            for (std::int32_t& e : book.entry) {
-                if (e != n) continue;
-                e = -1;
-                --book.count;
-                break;
-            }
-        }
+        TakeOutOfMyPhoneBooks(use_cnt, n);
     }
     if (m_nSetMode == kind_search) {
         UpdateSearchList();

@@ -145,12 +145,8 @@ private:
 };
 
 bool in_pending_cut(int entry) {
-    const std::string number = format("%04d", entry);
-    for (std::int32_t n : m_cut_number_work) {
-        if (n == -1) break;
-        if (format("%04d", n) == number) return true;
-    }
-    return false;
+    const std::span<const std::int32_t> cut = CutNumbers(m_cut_number_work);
+    return std::find(cut.begin(), cut.end(), entry) != cut.end();
 }
 
 }  // namespace
