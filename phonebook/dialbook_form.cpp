@@ -43,6 +43,14 @@ void ApplyUseRule(fw::GridView& grid, int row, bool my_tel) {
     grid.SetBackColor(row, pbcol::mytel, my_tel ? fw::White : fw::Silver);
 }
 
+std::vector<int> CheckedRows(const fw::GridView& grid) {
+    std::vector<int> rows;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        if (grid.Checked(r, 0)) rows.push_back(r);
+    }
+    return rows;
+}
+
 DialbookForm::DialbookForm() : Form(form_template) {
     build_tree();
     build_columns();
@@ -267,14 +275,6 @@ const DialbookForm::CutPage* DialbookForm::cut_page(const fw::View& button) cons
     return nullptr;
 }
 
-std::vector<int> DialbookForm::checked_rows(const fw::GridView& grid) {
-    std::vector<int> rows;
-    for (int r = 0; r < grid.RowCount(); ++r) {
-        if (grid.Checked(r, 0)) rows.push_back(r);
-    }
-    return rows;
-}
-
 void DialbookForm::take(const CutPage& page, bool cut) {
     drop_taken();
     fw::GridView& g = *page.grid;
@@ -282,7 +282,7 @@ void DialbookForm::take(const CutPage& page, bool cut) {
     taken_.cut = cut;
     taken_.columns = page.columns;
     g.SuspendLayout();
-    for (int r : checked_rows(g)) {
+    for (int r : CheckedRows(g)) {
         taken_.numbers.push_back(g.Value(r, 1));
         std::vector<fw::GridCell> cells = g.Row(r);
         taken_.rows.push_back(std::move(cells));
@@ -327,7 +327,7 @@ void DialbookForm::OnPaste(fw::View& sender) {
     const CutPage* p = cut_page(sender);
     if (!p || taken_.rows.empty() || taken_.grid != p->grid) return;
     fw::GridView& g = *p->grid;
-    const std::vector<int> checked = checked_rows(g);
+    const std::vector<int> checked = CheckedRows(g);
     if (checked.empty()) return;
     const int first = checked.front();
     const int n = static_cast<int>(taken_.rows.size());

@@ -43,6 +43,9 @@ inline constexpr int check = 0, number = 1, name = 2, reading = 3, tel1 = 4, gro
 // silver and the terminal editable and white; otherwise the reverse.
 void ApplyUseRule(fw::GridView& grid, int row, bool my_tel);
 
+// The rows of a grid whose check cell (column 0) is ticked.
+std::vector<int> CheckedRows(const fw::GridView& grid);
+
 // The rows of a page that a cut or a copy took.
 struct TakenRows {
     fw::GridView* grid = nullptr;
@@ -219,7 +222,6 @@ private:
     void OnCheckChanged(fw::GridView& grid, int row, int column);
     void take(const CutPage& page, bool cut);
     void drop_taken();
-    static std::vector<int> checked_rows(const fw::GridView& grid);
 
     std::vector<bool> select_;
     std::vector<std::vector<fw::GridCell>> hits_;
