@@ -193,6 +193,18 @@ fw::GridView* DialbookForm::ShownGrid() {
     return nullptr;
 }
 
+fw::Page& DialbookForm::KindPage(int kind) {
+    switch (kind) {
+    case kind_gaisen: return tableLayoutPanel_Group;
+    case kind_aite: return tableLayoutPanel_Aite;
+    case kind_addinfo: return tableLayoutPanel_Add;
+    case kind_naisen: return tableLayoutPanel_Naisen;
+    case kind_tokuban: return tableLayoutPanel_Tokuban;
+    case kind_wireless: return tableLayoutPanel_Wless;
+    default: return tableLayoutPanel1;
+    }
+}
+
 void DialbookForm::SetAllSelectState() {
     const fw::GridView* g = ShownGrid();
     select_.assign(g ? static_cast<std::size_t>(g->RowCount()) : 0, true);

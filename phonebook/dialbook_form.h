@@ -88,6 +88,8 @@ public:
 
     // The grid of the page shown.
     fw::GridView* ShownGrid();
+    // The page of a list kind; the phone book's for any other value.
+    fw::Page& KindPage(int kind);
 
     // ---- the parts ----
     fw::Splitter splitContainer1{*this, "splitContainer1", nullptr, 1180};

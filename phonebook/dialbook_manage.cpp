@@ -65,18 +65,6 @@ const KindInfo kind_infos[] = {
     {kind_wireless, "ワイヤレス呼出ボタン名称", "ワイヤレス呼出ボタン名称\r\n＞対象端末(収容位置)の範囲"},
 };
 
-fw::Page& page_of(DialbookForm& f, int kind) {
-    switch (kind) {
-    case kind_gaisen: return f.tableLayoutPanel_Group;
-    case kind_aite: return f.tableLayoutPanel_Aite;
-    case kind_addinfo: return f.tableLayoutPanel_Add;
-    case kind_naisen: return f.tableLayoutPanel_Naisen;
-    case kind_tokuban: return f.tableLayoutPanel_Tokuban;
-    case kind_wireless: return f.tableLayoutPanel_Wless;
-    default: return f.tableLayoutPanel1;
-    }
-}
-
 // Range texts of the extension tree by model; the wireless tree takes the
 // first of them (the small model has its own two).
 const std::vector<const char*>& naisen_ranges(std::uint8_t size) {
@@ -249,9 +237,9 @@ void CDialbookFormManage::OnAfterSelectTree1(fw::View&, fw::EventArgs&) {
         }
         m_nSetMode = found->kind;
         f.m_SetMode = static_cast<DialbookMenuKind>(found->kind);
-        fw::Page& shown = page_of(f, found->kind);
+        fw::Page& shown = f.KindPage(found->kind);
         for (int k : {kind_dialbook, kind_gaisen, kind_aite, kind_addinfo, kind_naisen, kind_tokuban, kind_wireless}) {
-            fw::Page& p = page_of(f, k);
+            fw::Page& p = f.KindPage(k);
             p.SetVisible(&p == &shown);
         }
         f.label_t2content.SetText(sjis(found->caption));
