@@ -272,13 +272,6 @@ void DialbookForm::OnUseChosen() {
 
 // ---- cut, copy and paste ----
 
-const DialbookForm::CutPage* DialbookForm::cut_page_of(const fw::GridView& grid) const {
-    for (const CutPage& p : cut_pages_) {
-        if (p.grid == &grid) return &p;
-    }
-    return nullptr;
-}
-
 const DialbookForm::CutPage* DialbookForm::cut_page(const fw::View& button) const {
     const fw::View* page = button.parent() ? button.parent()->parent() : nullptr;
     for (const CutPage& p : cut_pages_) {

@@ -212,7 +212,6 @@ private:
         std::vector<int> columns;  // the cells moved
     };
     const CutPage* cut_page(const fw::View& button) const;
-    const CutPage* cut_page_of(const fw::GridView& grid) const;
     void build_columns();
     void build_tree();
     void attach_own_handlers();
