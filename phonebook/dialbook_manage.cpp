@@ -351,6 +351,12 @@ void CDialbookFormManage::PrepareTelLists() {
     for (std::uint16_t port : wl_terminal_ports()) terminal_table_->AddRow({format("%03d", port), format("%03d", port)});
 }
 
+void CDialbookFormManage::ready_tel_grid(fw::GridView& g) {
+    PrepareTelLists();
+    g.BindColumn(pbcol::mytel, terminal_table_, "Value", "Display");
+    for (int c : {pbcol::mytel, pbcol::kind1, pbcol::kind2, pbcol::kind3, pbcol::partner}) g.SetColumnVisible(c, true);
+}
+
 void CDialbookFormManage::SetTelRow(int row, int entry, const T_PHONEBOOK_APL& rec, bool colour) {
     fw::GridView& g = m_hForm->dataGridView1;
     g.SetValue(row, pbcol::check, "0");
@@ -397,9 +403,7 @@ void CDialbookFormManage::SetTelList(int index) {
     g.ClearRows();
     const int use = GetUse(index * 100);
     m_bMyTelBlock = use == use_my_phone_book ? 1 : 0;
-    PrepareTelLists();
-    g.BindColumn(pbcol::mytel, terminal_table_, "Value", "Display");
-    for (int c : {pbcol::mytel, pbcol::kind1, pbcol::kind2, pbcol::kind3, pbcol::partner}) g.SetColumnVisible(c, true);
+    ready_tel_grid(g);
     m_bBlockEmpty = 1;
     for (int i = 0; i < 100; ++i) {
         const int n = index * 100 + i;

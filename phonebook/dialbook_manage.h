@@ -141,6 +141,9 @@ public:
 private:
     void scroll_top(fw::GridView& grid);
     void sort_table(const char* column);
+    // The lists built anew, the terminal column bound to them and every
+    // column of full rows shown.
+    void ready_tel_grid(fw::GridView& g);
     // Steps of the phone-book write: the limit check, the page cleared, one
     // row written, the message.
     bool count_my_phone_books();

@@ -199,9 +199,7 @@ void CDialbookFormManage::SetSearchData(DialbookForm& form, std::string_view nam
     f.ClearSearchData();
     m_bMyTelBlock = 0;
     m_bBlockEmpty = 1;
-    PrepareTelLists();
-    g.BindColumn(pbcol::mytel, terminal_table_, "Value", "Display");
-    for (int c : {pbcol::mytel, pbcol::kind1, pbcol::kind2, pbcol::kind3, pbcol::partner}) g.SetColumnVisible(c, true);
+    ready_tel_grid(g);
 
     Cp932WideDecoder decoder;
     const Criterion name(decoder, namestr, true);
