@@ -43,6 +43,14 @@ void ApplyUseRule(fw::GridView& grid, int row, bool my_tel) {
     grid.SetBackColor(row, pbcol::mytel, my_tel ? fw::White : fw::Silver);
 }
 
+std::vector<int> CheckedRows(const fw::GridView& grid) {
+    std::vector<int> rows;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        if (grid.Checked(r, 0)) rows.push_back(r);
+    }
+    return rows;
+}
+
 DialbookForm::DialbookForm() : Form(form_template) {
     build_tree();
     build_columns();
@@ -185,6 +193,18 @@ fw::GridView* DialbookForm::ShownGrid() {
     return nullptr;
 }
 
+fw::Page& DialbookForm::KindPage(int kind) {
+    switch (kind) {
+    case kind_gaisen: return tableLayoutPanel_Group;
+    case kind_aite: return tableLayoutPanel_Aite;
+    case kind_addinfo: return tableLayoutPanel_Add;
+    case kind_naisen: return tableLayoutPanel_Naisen;
+    case kind_tokuban: return tableLayoutPanel_Tokuban;
+    case kind_wireless: return tableLayoutPanel_Wless;
+    default: return tableLayoutPanel1;
+    }
+}
+
 void DialbookForm::SetAllSelectState() {
     const fw::GridView* g = ShownGrid();
     select_.assign(g ? static_cast<std::size_t>(g->RowCount()) : 0, true);
@@ -252,27 +272,12 @@ void DialbookForm::OnUseChosen() {
 
 // ---- cut, copy and paste ----
 
-const DialbookForm::CutPage* DialbookForm::cut_page_of(const fw::GridView& grid) const {
-    for (const CutPage& p : cut_pages_) {
-        if (p.grid == &grid) return &p;
-    }
-    return nullptr;
-}
-
 const DialbookForm::CutPage* DialbookForm::cut_page(const fw::View& button) const {
     const fw::View* page = button.parent() ? button.parent()->parent() : nullptr;
     for (const CutPage& p : cut_pages_) {
         if (p.grid->parent() == page) return &p;
     }
     return nullptr;
-}
-
-std::vector<int> DialbookForm::checked_rows(const fw::GridView& grid) {
-    std::vector<int> rows;
-    for (int r = 0; r < grid.RowCount(); ++r) {
-        if (grid.Checked(r, 0)) rows.push_back(r);
-    }
-    return rows;
 }
 
 void DialbookForm::take(const CutPage& page, bool cut) {
@@ -282,7 +287,7 @@ void DialbookForm::take(const CutPage& page, bool cut) {
     taken_.cut = cut;
     taken_.columns = page.columns;
     g.SuspendLayout();
-    for (int r : checked_rows(g)) {
+    for (int r : CheckedRows(g)) {
         taken_.numbers.push_back(g.Value(r, 1));
         std::vector<fw::GridCell> cells = g.Row(r);
         taken_.rows.push_back(std::move(cells));
@@ -327,7 +332,7 @@ void DialbookForm::OnPaste(fw::View& sender) {
     const CutPage* p = cut_page(sender);
     if (!p || taken_.rows.empty() || taken_.grid != p->grid) return;
     fw::GridView& g = *p->grid;
-    const std::vector<int> checked = checked_rows(g);
+    const std::vector<int> checked = CheckedRows(g);
     if (checked.empty()) return;
     const int first = checked.front();
     const int n = static_cast<int>(taken_.rows.size());

@@ -43,6 +43,9 @@ inline constexpr int check = 0, number = 1, name = 2, reading = 3, tel1 = 4, gro
 // silver and the terminal editable and white; otherwise the reverse.
 void ApplyUseRule(fw::GridView& grid, int row, bool my_tel);
 
+// The rows of a grid whose check cell (column 0) is ticked.
+std::vector<int> CheckedRows(const fw::GridView& grid);
+
 // The rows of a page that a cut or a copy took.
 struct TakenRows {
     fw::GridView* grid = nullptr;
@@ -85,6 +88,8 @@ public:
 
     // The grid of the page shown.
     fw::GridView* ShownGrid();
+    // The page of a list kind; the phone book's for any other value.
+    fw::Page& KindPage(int kind);
 
     // ---- the parts ----
     fw::Splitter splitContainer1{*this, "splitContainer1", nullptr, 1180};
@@ -207,7 +212,6 @@ private:
         std::vector<int> columns;  // the cells moved
     };
     const CutPage* cut_page(const fw::View& button) const;
-    const CutPage* cut_page_of(const fw::GridView& grid) const;
     void build_columns();
     void build_tree();
     void attach_own_handlers();
@@ -219,7 +223,6 @@ private:
     void OnCheckChanged(fw::GridView& grid, int row, int column);
     void take(const CutPage& page, bool cut);
     void drop_taken();
-    static std::vector<int> checked_rows(const fw::GridView& grid);
 
     std::vector<bool> select_;
     std::vector<std::vector<fw::GridCell>> hits_;

@@ -1,10 +1,8 @@
 #include "phonebook/dialbook_manage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <span>
 
 #include "datastore/command_driver.h"
 #include "datastore/directory.h"
@@ -14,9 +12,14 @@
 #include "datastore/terminal_ranges.h"
 #include "framework/text.h"
 #include "phonebook/cut_marks.h"
+#include "phonebook/list_texts.h"
 #include "phonebook/pbook_texts.h"
 
 using fw::sjis;
+using pbtext::format;
+using pbtext::from_field;
+using pbtext::number_of;
+using pbtext::to_field;
 
 namespace {
 
@@ -45,13 +48,6 @@ std::function<void()> g_RenewFixedForm;
 
 namespace {
 
-template <class... A>
-std::string format(const char* fmt, A... args) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    return buf;
-}
-
 struct KindInfo {
     int kind;
     const char* word;
@@ -68,18 +64,6 @@ const KindInfo kind_infos[] = {
     {kind_tokuban, "特番", "特番＞機能番号の範囲"},
     {kind_wireless, "ワイヤレス呼出ボタン名称", "ワイヤレス呼出ボタン名称\r\n＞対象端末(収容位置)の範囲"},
 };
-
-fw::Page& page_of(DialbookForm& f, int kind) {
-    switch (kind) {
-    case kind_gaisen: return f.tableLayoutPanel_Group;
-    case kind_aite: return f.tableLayoutPanel_Aite;
-    case kind_addinfo: return f.tableLayoutPanel_Add;
-    case kind_naisen: return f.tableLayoutPanel_Naisen;
-    case kind_tokuban: return f.tableLayoutPanel_Tokuban;
-    case kind_wireless: return f.tableLayoutPanel_Wless;
-    default: return f.tableLayoutPanel1;
-    }
-}
 
 // Range texts of the extension tree by model; the wireless tree takes the
 // first of them (the small model has its own two).
@@ -130,9 +114,19 @@ std::vector<std::string> range_texts(int kind) {
     return out;
 }
 
-std::string field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
-
 }  // namespace
+
+void TakeOutOfMyPhoneBooks(MyTelTable& books, int entry) {
+    for (T_MYTEL_USE& r : books) {
+        for (std::int32_t& e : r.entry) {
+            if (e == entry) {
+                e = -1;
+                --r.count;
+                break;
+            }
+        }
+    }
+}
 
 int DialbookKindOf(std::string_view node_text) {
     for (const KindInfo& k : kind_infos) {
@@ -243,9 +237,9 @@ void CDialbookFormManage::OnAfterSelectTree1(fw::View&, fw::EventArgs&) {
         }
         m_nSetMode = found->kind;
         f.m_SetMode = static_cast<DialbookMenuKind>(found->kind);
-        fw::Page& shown = page_of(f, found->kind);
+        fw::Page& shown = f.KindPage(found->kind);
         for (int k : {kind_dialbook, kind_gaisen, kind_aite, kind_addinfo, kind_naisen, kind_tokuban, kind_wireless}) {
-            fw::Page& p = page_of(f, k);
+            fw::Page& p = f.KindPage(k);
             p.SetVisible(&p == &shown);
         }
         f.label_t2content.SetText(sjis(found->caption));
@@ -342,14 +336,14 @@ void CDialbookFormManage::PrepareTelLists() {
     for (int g = 1; g <= 16; ++g) {
         T_CONAME rec{};
         sys_OutSideGroup_get(g - 1, &rec);
-        const std::string t = format("%02d:", g) + field(rec.name, sizeof rec.name);
+        const std::string t = format("%02d:", g) + from_field(rec.name, sizeof rec.name);
         group_items_.push_back({t, t});
     }
     class_items_.clear();
     for (int k = 1; k <= 30; ++k) {
         T_AITENAME_APL rec{};
         sys_PartnerClassification_get(k - 1, &rec);
-        const std::string t = format("%02d:", k) + field(rec.name, sizeof rec.name);
+        const std::string t = format("%02d:", k) + from_field(rec.name, sizeof rec.name);
         class_items_.push_back({t, t});
     }
     terminal_table_ = std::make_shared<fw::DataTable>("SampleTable", std::vector<std::string>{"Display", "Value"});
@@ -357,15 +351,21 @@ void CDialbookFormManage::PrepareTelLists() {
     for (std::uint16_t port : wl_terminal_ports()) terminal_table_->AddRow({format("%03d", port), format("%03d", port)});
 }
 
+void CDialbookFormManage::ready_tel_grid(fw::GridView& g) {
+    PrepareTelLists();
+    g.BindColumn(pbcol::mytel, terminal_table_, "Value", "Display");
+    for (int c : {pbcol::mytel, pbcol::kind1, pbcol::kind2, pbcol::kind3, pbcol::partner}) g.SetColumnVisible(c, true);
+}
+
 void CDialbookFormManage::SetTelRow(int row, int entry, const T_PHONEBOOK_APL& rec, bool colour) {
     fw::GridView& g = m_hForm->dataGridView1;
     g.SetValue(row, pbcol::check, "0");
     g.SetValue(row, pbcol::number, format("%04d", entry));
-    g.SetValue(row, pbcol::name, field(rec.name, sizeof rec.name));
-    g.SetValue(row, pbcol::reading, field(rec.reading, sizeof rec.reading));
-    g.SetValue(row, pbcol::tel1, field(rec.tel_no1, sizeof rec.tel_no1));
-    g.SetValue(row, pbcol::tel2, field(rec.tel_no2, sizeof rec.tel_no2));
-    g.SetValue(row, pbcol::tel3, field(rec.tel_no3, sizeof rec.tel_no3));
+    g.SetValue(row, pbcol::name, from_field(rec.name, sizeof rec.name));
+    g.SetValue(row, pbcol::reading, from_field(rec.reading, sizeof rec.reading));
+    g.SetValue(row, pbcol::tel1, from_field(rec.tel_no1, sizeof rec.tel_no1));
+    g.SetValue(row, pbcol::tel2, from_field(rec.tel_no2, sizeof rec.tel_no2));
+    g.SetValue(row, pbcol::tel3, from_field(rec.tel_no3, sizeof rec.tel_no3));
     const int groups[] = {pbcol::group1, pbcol::group2, pbcol::group3};
     const int kinds[] = {pbcol::kind1, pbcol::kind2, pbcol::kind3};
     for (int i = 0; i < 3; ++i) {
@@ -403,9 +403,7 @@ void CDialbookFormManage::SetTelList(int index) {
     g.ClearRows();
     const int use = GetUse(index * 100);
     m_bMyTelBlock = use == use_my_phone_book ? 1 : 0;
-    PrepareTelLists();
-    g.BindColumn(pbcol::mytel, terminal_table_, "Value", "Display");
-    for (int c : {pbcol::mytel, pbcol::kind1, pbcol::kind2, pbcol::kind3, pbcol::partner}) g.SetColumnVisible(c, true);
+    ready_tel_grid(g);
     m_bBlockEmpty = 1;
     for (int i = 0; i < 100; ++i) {
         const int n = index * 100 + i;
@@ -538,42 +536,9 @@ void CDialbookFormManage::OnBnClickedDel_Check(fw::View&, fw::EventArgs&) {}
 
 namespace {
 
-// The decimal value of the leading digits of a cell's text (0 when none).
-int leading_number(std::string_view text) {
-    int value = 0;
-    for (std::size_t i = 0; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000; ++i)
-        value = value * 10 + (text[i] - '0');
-    return value;
-}
-
-// A cell's text into a record field of `width` bytes (the record is zeroed).
-void put_text(char* dst, std::size_t width, const std::string& text) {
-    std::memcpy(dst, text.data(), std::min(width, text.size()));
-}
-
 bool is_my_tel_use(const fw::GridView& g, int row) { return g.Value(row, pbcol::use) == "99"; }
-int row_number(const fw::GridView& g, int row) { return leading_number(g.Value(row, pbcol::number)); }
-int row_terminal(const fw::GridView& g, int row) { return leading_number(g.Value(row, pbcol::mytel)); }
-
-// Frees the first slot of each My phone book that holds `entry`.
-void take_out(MyTelTable& table, int entry) {
-    for (T_MYTEL_USE& r : table) {
-        for (std::int32_t& e : r.entry) {
-            if (e == entry) {
-                e = -1;
-                --r.count;
-                break;
-            }
-        }
-    }
-}
-
-// The entries of a mark list, up to its first free slot.
-std::span<const std::int32_t> marked(const CutList& list) {
-    std::size_t n = 0;
-    while (n < list.size() && list[n] != -1) ++n;
-    return {list.data(), n};
-}
+int row_number(const fw::GridView& g, int row) { return number_of(g.Value(row, pbcol::number)); }
+int row_terminal(const fw::GridView& g, int row) { return number_of(g.Value(row, pbcol::mytel)); }
 
 constexpr unsigned error_box = fw::MB_OK | fw::MB_ICONWARNING | fw::MB_SETFOREGROUND | fw::MB_TOPMOST;
 
@@ -658,9 +623,9 @@ void CDialbookFormManage::SetTelData() {
 bool CDialbookFormManage::count_my_phone_books() {
     const fw::GridView& g = m_hForm->dataGridView1;
     for (int r = 0; r < g.RowCount(); ++r) {
-        if (is_my_tel_use(g, r)) take_out(cpy_use_cnt, row_number(g, r));
+        if (is_my_tel_use(g, r)) TakeOutOfMyPhoneBooks(cpy_use_cnt, row_number(g, r));
     }
-    for (std::int32_t n : marked(m_cut_number)) take_out(cpy_use_cnt, n);
+    for (std::int32_t n : CutNumbers(m_cut_number)) TakeOutOfMyPhoneBooks(cpy_use_cnt, n);
 
     for (int r = 0; r < g.RowCount(); ++r) {
         const int terminal = row_terminal(g, r);
@@ -699,11 +664,11 @@ void CDialbookFormManage::write_tel_row(int r) {
     fw::GridView& g = m_hForm->dataGridView1;
     const int number = row_number(g, r);
     T_PHONEBOOK_APL rec{};
-    put_text(rec.name, 20, g.Value(r, pbcol::name));
-    put_text(rec.reading, 20, g.Value(r, pbcol::reading));
-    put_text(rec.tel_no1, 24, g.Value(r, pbcol::tel1));
-    put_text(rec.tel_no2, 24, g.Value(r, pbcol::tel2));
-    put_text(rec.tel_no3, 24, g.Value(r, pbcol::tel3));
+    to_field(rec.name, 20, g.Value(r, pbcol::name));
+    to_field(rec.reading, 20, g.Value(r, pbcol::reading));
+    to_field(rec.tel_no1, 24, g.Value(r, pbcol::tel1));
+    to_field(rec.tel_no2, 24, g.Value(r, pbcol::tel2));
+    to_field(rec.tel_no3, 24, g.Value(r, pbcol::tel3));
     const int groups[] = {pbcol::group1, pbcol::group2, pbcol::group3};
     const int kinds[] = {pbcol::kind1, pbcol::kind2, pbcol::kind3};
     for (int i = 0; i < 3; ++i) rec.group[i] = static_cast<std::uint8_t>(ConvString2Index(g.Value(r, groups[i])));
@@ -722,13 +687,13 @@ void CDialbookFormManage::write_tel_row(int r) {
         rec.partner_class = static_cast<std::uint8_t>(ConvString2Index(g.Value(r, pbcol::partner)));
         const std::string mode = g.Value(r, pbcol::mode);
         const auto& modes = display_mode_texts();
-        int m = leading_number(mode);
+        int m = number_of(mode);
         for (int k = 1; k <= 3; ++k) {
             if (mode == modes[static_cast<std::size_t>(k)]) m = k;
         }
         rec.addinfo_mode = static_cast<std::uint8_t>(m);
-        rec.addinfo_phrase1 = static_cast<std::uint16_t>(leading_number(g.Value(r, pbcol::phrase1)));
-        rec.addinfo_phrase2 = static_cast<std::uint16_t>(leading_number(g.Value(r, pbcol::phrase2)));
+        rec.addinfo_phrase1 = static_cast<std::uint16_t>(number_of(g.Value(r, pbcol::phrase1)));
+        rec.addinfo_phrase2 = static_cast<std::uint16_t>(number_of(g.Value(r, pbcol::phrase2)));
         g.SetValue(r, pbcol::mytel, "000");
     }
     g_nTelNumChk = 1;
@@ -795,7 +760,7 @@ void CDialbookFormManage::OnBnClickedCut_Check(fw::View&, fw::EventArgs&) {
     p->pending->fill(-1);
     std::size_t n = 0;
     for (int r = 0; r < p->grid->RowCount() && n < p->pending->size(); ++r) {
-        if (p->grid->ReadOnly(r, p->marker)) (*p->pending)[n++] = leading_number(p->grid->Value(r, p->number));
+        if (p->grid->ReadOnly(r, p->marker)) (*p->pending)[n++] = number_of(p->grid->Value(r, p->number));
     }
 }
 
@@ -809,7 +774,7 @@ void CDialbookFormManage::OnBnClickedPast_Check(fw::View&, fw::EventArgs&) {
     if (!list_empty(m_cut_number) || !list_empty(m_cut_number_N) || !list_empty(m_cut_number_T)) return;
     Reset_Cut_Number(1);
     if (const std::optional<MarkPage> p = mark_page(*m_hForm, m_nSetMode)) {
-        const std::span<const std::int32_t> cut = marked(*p->pending);
+        const std::span<const std::int32_t> cut = CutNumbers(*p->pending);
         std::copy(cut.begin(), cut.end(), p->committed->begin());
     }
     Reset_Cut_Number(2);
@@ -818,7 +783,7 @@ void CDialbookFormManage::OnBnClickedPast_Check(fw::View&, fw::EventArgs&) {
 void CDialbookFormManage::Delete_Cut_Number() {
     const std::optional<MarkPage> p = mark_page(*m_hForm, m_nSetMode);
     if (!p) return;
-    for (std::int32_t n : marked(*p->committed)) {
+    for (std::int32_t n : CutNumbers(*p->committed)) {
         switch (m_nSetMode) {
         case kind_dialbook:
         case kind_search: {
@@ -826,7 +791,7 @@ void CDialbookFormManage::Delete_Cut_Number() {
             T_PHONEBOOK_APL rec{};
             rec.partner_class = 1;
             sys_tel_set_ko(n, &rec);
-            take_out(use_cnt, n);
+            TakeOutOfMyPhoneBooks(use_cnt, n);
             break;
         }
         case kind_naisen: {

@@ -23,6 +23,8 @@ extern std::array<T_MYTEL_USE, mytel_terminals> tmp_use_cnt;
 // The My phone books as they stand at the start of a write, less the
 // entries of the page and the entries a paste moved away.
 extern std::array<T_MYTEL_USE, mytel_terminals> cpy_use_cnt;
+// Frees the first slot of each of `books` that holds `entry`.
+void TakeOutOfMyPhoneBooks(std::array<T_MYTEL_USE, mytel_terminals>& books, int entry);
 // Shows the phrase list window; installed by the application (empty: does
 // nothing).
 extern std::function<void()> g_RenewFixedForm;
@@ -139,6 +141,9 @@ public:
 private:
     void scroll_top(fw::GridView& grid);
     void sort_table(const char* column);
+    // The lists built anew, the terminal column bound to them and every
+    // column of full rows shown.
+    void ready_tel_grid(fw::GridView& g);
     // Steps of the phone-book write: the limit check, the page cleared, one
     // row written, the message.
     bool count_my_phone_books();

@@ -28,22 +28,8 @@ const fw::DialogTemplate dialbook_template{
     {fw::Static(CDialbookDlg::IDC_STATIC_HOST, sjis("スタティック"))},
 };
 
-struct DlgKind {
-    int kind;
-};
 // The six kinds of the dialog.
-const DlgKind dlg_kinds[] = {{kind_dialbook}, {kind_gaisen}, {kind_aite}, {kind_addinfo}, {kind_naisen}, {kind_tokuban}};
-
-fw::Page& dlg_page(DialbookForm& f, int kind) {
-    switch (kind) {
-    case kind_gaisen: return f.tableLayoutPanel_Group;
-    case kind_aite: return f.tableLayoutPanel_Aite;
-    case kind_addinfo: return f.tableLayoutPanel_Add;
-    case kind_naisen: return f.tableLayoutPanel_Naisen;
-    case kind_tokuban: return f.tableLayoutPanel_Tokuban;
-    default: return f.tableLayoutPanel1;
-    }
-}
+const int dlg_kinds[] = {kind_dialbook, kind_gaisen, kind_aite, kind_addinfo, kind_naisen, kind_tokuban};
 
 }  // namespace
 
@@ -95,29 +81,25 @@ void CDialbookDlg::OnAfterSelectTree1() {
     const std::string text = node ? node->Text() : std::string();
     // The dialog has no wireless names.
     const int kind = DialbookKindOf(text);
-    const DlgKind* found = nullptr;
-    for (const DlgKind& k : dlg_kinds) {
-        if (k.kind == kind) found = &k;
-    }
-    if (!found) {
+    if (std::find(std::begin(dlg_kinds), std::end(dlg_kinds), kind) == std::end(dlg_kinds)) {
         f.treeView2.Clear();
         f.treeView2.SetEnabled(false);
         return;
     }
-    m_nSetMode = found->kind;
-    m_lists.m_nSetMode = found->kind;
-    f.m_SetMode = static_cast<DialbookMenuKind>(found->kind);
-    for (const DlgKind& k : dlg_kinds) dlg_page(f, k.kind).SetVisible(k.kind == found->kind);
+    m_nSetMode = kind;
+    m_lists.m_nSetMode = kind;
+    f.m_SetMode = static_cast<DialbookMenuKind>(kind);
+    for (int k : dlg_kinds) f.KindPage(k).SetVisible(k == kind);
     f.tableLayoutPanel_Wless.SetVisible(false);
-    switch (found->kind) {
+    switch (kind) {
     case kind_gaisen:
     case kind_aite:
-        if (found->kind == kind_gaisen) m_lists.SetGaisenGroupList();
+        if (kind == kind_gaisen) m_lists.SetGaisenGroupList();
         else m_lists.SetAiteKindList();
         f.treeView2.Clear();
         f.treeView2.SetEnabled(false);
         break;
-    default: m_lists.SetTree(found->kind, f); break;
+    default: m_lists.SetTree(kind, f); break;
     }
 }
 

@@ -121,19 +121,6 @@ void CDialbookFormManage::SetWirelessData() {
 // The name lists are emptied entry by entry: a write of the first entry as
 // part of a whole list would clear the whole table.
 
-namespace {
-
-// The rows of a grid whose check cell is ticked.
-std::vector<int> checked_rows(const fw::GridView& g) {
-    std::vector<int> rows;
-    for (int r = 0; r < g.RowCount(); ++r) {
-        if (g.Checked(r, 0)) rows.push_back(r);
-    }
-    return rows;
-}
-
-}  // namespace
-
 void CDialbookFormManage::OnBnClickedDel(fw::View&, fw::EventArgs&) {
     switch (m_nSetMode) {
     case kind_dialbook:
@@ -150,19 +137,12 @@ void CDialbookFormManage::OnBnClickedDel(fw::View&, fw::EventArgs&) {
 
 void CDialbookFormManage::DeleteTelData() {
     fw::GridView& g = m_hForm->dataGridView1;
-    for (int r : checked_rows(g)) {
+    for (int r : CheckedRows(g)) {
         const int n = number_of(g.Value(r, pbcol::number));
         T_PHONEBOOK_APL empty{};
         sys_tel_set_ko(n, &empty);
         // The writer without checks leaves the My phone books as they were.
-        for (T_MYTEL_USE& book : use_cnt) {
-            for (std::int32_t& e : book.entry) {
-                if (e != n) continue;
-                e = -1;
-                --book.count;
-                break;
-            }
-        }
+        TakeOutOfMyPhoneBooks(use_cnt, n);
     }
     if (m_nSetMode == kind_search) {
         UpdateSearchList();
@@ -175,7 +155,7 @@ void CDialbookFormManage::DeleteTelData() {
 
 void CDialbookFormManage::DeleteCoNameData() {
     fw::GridView& g = m_hForm->dataGridView_Group;
-    for (int r : checked_rows(g)) {
+    for (int r : CheckedRows(g)) {
         T_CONAME empty{};
         sys_OutSideGroup_set(list_index(g, r), &empty, 1);
     }
@@ -184,7 +164,7 @@ void CDialbookFormManage::DeleteCoNameData() {
 
 void CDialbookFormManage::DeleteAiteNameData() {
     fw::GridView& g = m_hForm->dataGridView_Aite;
-    for (int r : checked_rows(g)) {
+    for (int r : CheckedRows(g)) {
         T_AITENAME_APL empty{};
         sys_PartnerClassification_set(list_index(g, r), &empty, 1);
     }
@@ -193,7 +173,7 @@ void CDialbookFormManage::DeleteAiteNameData() {
 
 void CDialbookFormManage::DeleteAddinfoData() {
     fw::GridView& g = m_hForm->dataGridView_Add;
-    for (int r : checked_rows(g)) {
+    for (int r : CheckedRows(g)) {
         T_ADDINFO_MESSAGE empty{};
         sys_addinfo_set(list_index(g, r), &empty, 1);
     }
@@ -202,7 +182,7 @@ void CDialbookFormManage::DeleteAddinfoData() {
 
 void CDialbookFormManage::DeleteNaisenTelData() {
     fw::GridView& g = m_hForm->dataGridView_Naisen;
-    for (int r : checked_rows(g)) {
+    for (int r : CheckedRows(g)) {
         const int n = number_of(g.Value(r, 1));
         T_ICMNAME_APL empty{};
         eah_tel_set_ko(n, n, &empty);
@@ -212,7 +192,7 @@ void CDialbookFormManage::DeleteNaisenTelData() {
 
 void CDialbookFormManage::DeleteTokubanData() {
     fw::GridView& g = m_hForm->dataGridView_Tokuban;
-    for (int r : checked_rows(g)) {
+    for (int r : CheckedRows(g)) {
         T_ICMNAME_APL empty{};
         eah_tel_set_ko(0, number_of(g.Value(r, 1)), &empty);
     }
@@ -221,7 +201,7 @@ void CDialbookFormManage::DeleteTokubanData() {
 
 void CDialbookFormManage::DeleteWirelessData() {
     fw::GridView& g = m_hForm->dataGridView_Wless;
-    for (int r : checked_rows(g)) {
+    for (int r : CheckedRows(g)) {
         T_WIRELESSNAME_APL empty{};
         sys_Wireless_set(number_of(g.Value(r, "clmNo")), &empty, 0);
     }

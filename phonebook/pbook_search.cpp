@@ -145,12 +145,8 @@ private:
 };
 
 bool in_pending_cut(int entry) {
-    const std::string number = format("%04d", entry);
-    for (std::int32_t n : m_cut_number_work) {
-        if (n == -1) break;
-        if (format("%04d", n) == number) return true;
-    }
-    return false;
+    const std::span<const std::int32_t> cut = CutNumbers(m_cut_number_work);
+    return std::find(cut.begin(), cut.end(), entry) != cut.end();
 }
 
 }  // namespace
@@ -203,9 +199,7 @@ void CDialbookFormManage::SetSearchData(DialbookForm& form, std::string_view nam
     f.ClearSearchData();
     m_bMyTelBlock = 0;
     m_bBlockEmpty = 1;
-    PrepareTelLists();
-    g.BindColumn(pbcol::mytel, terminal_table_, "Value", "Display");
-    for (int c : {pbcol::mytel, pbcol::kind1, pbcol::kind2, pbcol::kind3, pbcol::partner}) g.SetColumnVisible(c, true);
+    ready_tel_grid(g);
 
     Cp932WideDecoder decoder;
     const Criterion name(decoder, namestr, true);
