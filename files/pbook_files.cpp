@@ -2,6 +2,7 @@
 // setting-file content, and their readers back into intermediate texts.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
