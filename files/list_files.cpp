@@ -312,7 +312,7 @@ constexpr int wireless_lines = 657;
 int CDataConvert::ReadWirelessFile(const fs::path& path, int bCom, int bCsv) {
     const auto bytes = file_bytes(path);
     if (!bytes) return 0;
-    blank_user_fields();
+    user_information_fill(' ');
     if (bCsv == 1) {
         std::string_view rest = *bytes;
         if (user_header_present(rest) && rest.size() >= user_header_len) {
