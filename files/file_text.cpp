@@ -59,6 +59,8 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
     return out;
 }
 
+std::string crlf(std::string_view text) { return replace_all(replace_all(text, "\r\n", "\n"), "\n", "\r\n"); }
+
 std::string setting_header_now() { return setting_file_header(nullptr); }
 
 std::string cp932(std::string_view utf8) { return utf8_to_cp932(utf8).text; }

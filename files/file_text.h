@@ -32,6 +32,9 @@ std::vector<std::string_view> split_lines(std::string_view text);
 // Every `from` in text replaced by `to`.
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 
+// Every LF not preceded by CR as CR LF.
+std::string crlf(std::string_view text);
+
 // The header of a setting file at the current local time.
 std::string setting_header_now();
 

@@ -206,7 +206,7 @@ int CDataConvert::ConvXMLtoHatsu(const CXMLNodeList& pNodeList, std::string& pfi
     std::string text = pNodeList.item(0).text();
     for (char& c : text)
         if (c == '@') c = ',';
-    pfile += bFileRd == 1 ? replace_all(replace_all(text, "\r\n", "\n"), "\n", "\r\n") : replace_all(text, "\n\n", "\r\n");
+    pfile += bFileRd == 1 ? crlf(text) : replace_all(text, "\n\n", "\r\n");
     pfile += ",\r\n";
     return 1;
 }

@@ -167,9 +167,6 @@ std::optional<std::string> after_line(std::string_view text, std::string_view op
     return std::nullopt;
 }
 
-// Every LF not preceded by CR as CR LF.
-std::string crlf(std::string_view text) { return replace_all(replace_all(text, "\r\n", "\n"), "\n", "\r\n"); }
-
 }  // namespace
 
 int CDataConvert::ConvXMLtoSystan(const fs::path& pInfile, std::string& pfile, int bOldME) {
