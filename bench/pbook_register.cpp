@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <random>
 
 #include "bench/pbook_readings.h"
@@ -25,13 +23,7 @@ constexpr int page_block = 37;
 void fill_book(std::mt19937& rng) {
     g_nTelNumChk = 0;
     for (int e = 0; e < pbook_entries; ++e) {
-        T_PHONEBOOK_APL r{};
-        for (char* n : {r.tel_no1, r.tel_no2, r.tel_no3})
-            std::snprintf(n, sizeof r.tel_no1, "0%u", static_cast<unsigned>(100000000 + rng() % 900000000));
-        const std::string y = reading(rng);
-        std::memcpy(r.reading, y.data(), y.size());
-        std::memcpy(r.name, "Name", 4);
-        r.partner_class = static_cast<std::uint8_t>(1 + rng() % 30);
+        T_PHONEBOOK_APL r = entry_record(rng);
         sys_tel_set_ko(e, &r);
     }
     g_nTelNumChk = 1;

@@ -25,25 +25,6 @@ namespace {
 constexpr int page_group = 37;
 
 
-std::string number(std::mt19937& rng) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0%u", static_cast<unsigned>(100000000 + rng() % 900000000));
-    return text;
-}
-
-T_PHONEBOOK_APL entry_record(std::mt19937& rng) {
-    T_PHONEBOOK_APL r{};
-    for (char* n : {r.tel_no1, r.tel_no2, r.tel_no3}) {
-        const std::string t = number(rng);
-        std::memcpy(n, t.data(), t.size());
-    }
-    const std::string y = reading(rng);
-    std::memcpy(r.reading, y.data(), y.size());
-    std::memcpy(r.name, "Name", 4);
-    r.partner_class = static_cast<std::uint8_t>(1 + rng() % 30);
-    return r;
-}
-
 struct FullBook {
     std::array<std::vector<T_PHONEBOOK_APL>, 2> pages;
 

@@ -65,12 +65,6 @@ void take_field(char* dst, std::string_view src) {
     for (std::size_t i = 0; i < src.size(); ++i) dst[i] = src[i] == '\0' ? ' ' : src[i];
 }
 
-std::optional<std::string> read_whole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The data-file set name written by a kind of all_file; -1 for none.
 int written_name(std::int32_t kind) {
     if (kind >= 10 && kind <= 12) return 20 + (kind - 10);
@@ -177,6 +171,12 @@ bool file_replace(const std::filesystem::path& path, std::string_view bytes) {
     return true;
 }
 
+std::optional<std::string> file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void file_loop_pump() { winmsg::PumpMessages(64); }
 
 int data_file_name_check(std::string& name) {
@@ -213,7 +213,7 @@ int all_read(std::int32_t kind) {
     const int name = read_name(kind);
     if (!caller_kind(kind) && name < 0) return all_file_ok;
     const winmsg::WaitCursorScope busy;
-    const auto data = read_whole(kind_path(kind, name));
+    const auto data = file_bytes(kind_path(kind, name));
     if (!data) return all_file_cannot_open;
     const std::string_view whole = *data;
     const bool header = user_header_present(whole);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,8 @@ std::filesystem::path data_file_folder();
 // the folder is created when missing. False when it could not be written
 // (the old file, if any, is left whole).
 bool file_replace(const std::filesystem::path& path, std::string_view bytes);
+// The bytes of a file; nothing when it cannot be opened.
+std::optional<std::string> file_bytes(const std::filesystem::path& path);
 
 // Lets the window layer process its pending messages during a long loop.
 void file_loop_pump();

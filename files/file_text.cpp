@@ -1,18 +1,9 @@
 #include "files/file_text.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "datastore/data_files.h"
 #include "files/data_convert.h"
 #include "platform/cp932.h"
 #include "platform/window_messages.h"
-
-std::optional<std::string> file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string text_mode(std::string_view bytes) { return replace_all(bytes, "\r\n", "\n"); }
 
@@ -67,6 +58,8 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
     out.append(text.substr(at));
     return out;
 }
+
+std::string crlf(std::string_view text) { return replace_all(replace_all(text, "\r\n", "\n"), "\n", "\r\n"); }
 
 std::string setting_header_now() { return setting_file_header(nullptr); }
 

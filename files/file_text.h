@@ -1,17 +1,16 @@
 #pragma once
-// Helpers of the file conversions: whole files as bytes, the records of an
-// intermediate text file, and line splitting.
+// Helpers of the file conversions: the records of an intermediate text
+// file and line splitting. Whole files as bytes: file_bytes
+// (datastore/data_files.h).
 
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The bytes of a file; nothing when it cannot be opened.
-std::optional<std::string> file_bytes(const std::filesystem::path& path);
+#include "datastore/data_files.h"
 
 // The bytes as a text-mode read gives them: every CR LF as LF.
 std::string text_mode(std::string_view bytes);
@@ -32,6 +31,9 @@ std::vector<std::string_view> split_lines(std::string_view text);
 
 // Every `from` in text replaced by `to`.
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+// Every LF not preceded by CR as CR LF.
+std::string crlf(std::string_view text);
 
 // The header of a setting file at the current local time.
 std::string setting_header_now();

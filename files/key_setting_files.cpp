@@ -15,6 +15,7 @@
 #include "datastore/model_size.h"
 #include "datastore/text_rows.h"
 #include "files/data_convert.h"
+#include "files/file_text.h"
 #include "files/xml_access.h"
 #include "platform/window_messages.h"
 
@@ -249,10 +250,9 @@ void apply_records(const CXMLNodeList& list, Decode decode) {
     std::vector<std::string> fields;
     CDataConvert::StringToken(fields, text, ",");
     for (const std::string& field : fields) {
-        const std::size_t first = field.find_first_not_of(" \t\r\n");
-        if (first == std::string::npos) continue;
-        const std::size_t last = field.find_last_not_of(" \t\r\n");
-        const std::string command = decode(std::string_view(field).substr(first, last - first + 1));
+        const std::string_view trimmed = trim_blanks(field);
+        if (trimmed.empty()) continue;
+        const std::string command = decode(trimmed);
         if (!command.empty()) SetiComm(command.c_str());
     }
 }

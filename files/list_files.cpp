@@ -206,7 +206,7 @@ int CDataConvert::ConvXMLtoHatsu(const CXMLNodeList& pNodeList, std::string& pfi
     std::string text = pNodeList.item(0).text();
     for (char& c : text)
         if (c == '@') c = ',';
-    pfile += bFileRd == 1 ? replace_all(replace_all(text, "\r\n", "\n"), "\n", "\r\n") : replace_all(text, "\n\n", "\r\n");
+    pfile += bFileRd == 1 ? crlf(text) : replace_all(text, "\n\n", "\r\n");
     pfile += ",\r\n";
     return 1;
 }
@@ -312,7 +312,7 @@ constexpr int wireless_lines = 657;
 int CDataConvert::ReadWirelessFile(const fs::path& path, int bCom, int bCsv) {
     const auto bytes = file_bytes(path);
     if (!bytes) return 0;
-    blank_user_fields();
+    user_information_fill(' ');
     if (bCsv == 1) {
         std::string_view rest = *bytes;
         if (user_header_present(rest) && rest.size() >= user_header_len) {

@@ -21,19 +21,6 @@ std::size_t list_width(int SetFileType) { return SetFileType == 7 ? 24 : 16; }
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-void blank_user_fields() {
-    std::memset(corp_data, ' ', sizeof corp_data);
-    std::memset(name_data, ' ', sizeof name_data);
-    std::memset(tel_data, ' ', sizeof tel_data);
-    std::memset(tel_shigai, ' ', sizeof tel_shigai);
-    std::memset(date_data, ' ', sizeof date_data);
-    std::memset(memo_data, ' ', sizeof memo_data);
-}
-
-namespace {
-
 // Stores one row of a list text; rows whose first field is not four digits
 // are skipped.
 void read_row(int SetFileType, std::string_view line) {
@@ -81,7 +68,7 @@ int read_hatsu_list(int SetFileType, const std::filesystem::path& path, bool pre
     const auto bytes = file_bytes(path);
     if (!bytes) return 0;
     if (preset_corp) corp_length = 40;
-    blank_user_fields();
+    user_information_fill(' ');
     std::string_view rest = *bytes;
     // The header is taken by its length: a line break inside the memo
     // neither shifts nor cuts it.

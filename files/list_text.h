@@ -27,9 +27,6 @@ int write_hatsu_list(int SetFileType, const std::filesystem::path& path);
 // be opened (nothing changed).
 int read_hatsu_list(int SetFileType, const std::filesystem::path& path, bool preset_corp = false);
 
-// Fills the user information with blanks, whole arrays.
-void blank_user_fields();
-
 // The lines of a setting file's user block, read after its "<USER>" line up
 // to "</USER>" (or the end of the input), each followed by CR LF. Sets
 // corp_length (40 when the text is longer than 192 characters, else 24)

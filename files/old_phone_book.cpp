@@ -4,11 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "datastore/command_driver.h"
+#include "datastore/data_files.h"
 #include "datastore/pbook_store.h"
 #include "platform/cp932.h"
 
@@ -149,11 +148,10 @@ int parse_csv_form(std::string_view text, std::vector<OldBookEntry>& entries) {
 }
 
 int read_and_store(const fs::path& path, OldBookFormat format, int kind) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return old_book_no_file;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto text = file_bytes(path);
+    if (!text) return old_book_no_file;
     std::vector<OldBookEntry> entries;
-    if (parse_old_book(format, text, entries) != old_book_ok) return old_book_bad_data;
+    if (parse_old_book(format, *text, entries) != old_book_ok) return old_book_bad_data;
     store_old_book(entries, kind, format == OldBookFormat::Obdat || format == OldBookFormat::Uwdat);
     return old_book_ok;
 }

@@ -2,6 +2,7 @@
 // setting-file content, and their readers back into intermediate texts.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -165,9 +166,6 @@ std::optional<std::string> after_line(std::string_view text, std::string_view op
     }
     return std::nullopt;
 }
-
-// Every LF not preceded by CR as CR LF.
-std::string crlf(std::string_view text) { return replace_all(replace_all(text, "\r\n", "\n"), "\n", "\r\n"); }
 
 }  // namespace
 
