@@ -55,6 +55,8 @@ TransferWaits transfer_waits();
 void set_transfer_waits(const TransferWaits& waits);
 // Sleeps `ms` with the sleep of the pauses in force.
 void transfer_sleep(int ms);
+// `times` times: dispatches one waiting window message, then sleeps `ms`.
+void transfer_pump_and_sleep(int times, int ms);
 
 // The converters of a full read, in one place so that tests can put a
 // recorder in front of them.

@@ -234,9 +234,6 @@ int CTCPFileTransfer::RunFilePhase(int blnUpload) {
         }
     }
     post_pos(m_hMsgWnd, 100);
-    for (int i = 0; i < 10; ++i) {
-        winmsg::PumpMessages(1);
-        transfer_sleep(w.end_of_read_ms);
-    }
+    transfer_pump_and_sleep(10, w.end_of_read_ms);
     return 0;
 }

@@ -109,10 +109,7 @@ int CTCPFileTransfer::CreateDLFile(int /*cnt*/) {
     SetProgDtConvBarRange(pos, pos + kMakeStep, kMakeRange);
     winmsg::PostToTitle(title, winmsg::WM_PRG_POS, 999);
     const TransferWaits w = transfer_waits();
-    for (int i = 0; i < 10; ++i) {
-        winmsg::PumpMessages(1);
-        transfer_sleep(w.file_making_pump_ms);
-    }
+    transfer_pump_and_sleep(10, w.file_making_pump_ms);
     transfer_sleep(w.file_making_end_ms);
     return result_of(ok);
 }
