@@ -324,9 +324,9 @@ private:
     void ShowTimedOut() const;
     // The rest of a transfer after the login: the file list and the files.
     int RunFilePhase(int blnUpload);
-    // Runs one transfer over the names with the step count, then deletes
-    // both socket objects.
-    int RunOperation(const std::vector<std::string>& names, int count, int blnUpload);
+    // Runs one transfer over the names, the bar counting a step per name
+    // and `extra_steps` more, then deletes both socket objects.
+    int RunOperation(const std::vector<std::string>& names, int blnUpload, int extra_steps = 0);
     // Connects and listens; on failure closes what was opened. False then.
     bool ConnectAndListen();
     // Closes the sockets and destroys the transfer key after a failed login step.
