@@ -101,13 +101,9 @@ int copy_bounded(const std::basic_string<Ch>& text, bool ok, Ch* dst, std::size_
 CHttpSyncRequest::CHttpSyncRequest() { global_init(); }
 
 CHttpSyncRequest::~CHttpSyncRequest() {
-    // A derived Clear cannot run here; release what is held directly.
     if (m_file != nullptr) std::fclose(m_file);
-    if (m_hRequest != nullptr) {
-        if (m_hConnect != nullptr) curl_multi_remove_handle(static_cast<CURLM*>(m_hConnect), static_cast<CURL*>(m_hRequest));
-        curl_easy_cleanup(static_cast<CURL*>(m_hRequest));
-    }
-    if (m_hConnect != nullptr) curl_multi_cleanup(static_cast<CURLM*>(m_hConnect));
+    // A derived Clear cannot run here: this class's own releases the handles.
+    CHttpSyncRequest::Clear();
 }
 
 void CHttpSyncRequest::Clear() {
