@@ -329,6 +329,10 @@ private:
     int RunOperation(const std::vector<std::string>& names, int blnUpload, int extra_steps = 0);
     // Connects and listens; on failure closes what was opened. False then.
     bool ConnectAndListen();
+    // The login exchange with a fresh transfer key: true when the unit is of
+    // the size's model (exact_model) or of the family, and has the PC's
+    // password; false after its message otherwise.
+    bool LogIn(bool exact_model);
     // Closes the sockets and destroys the transfer key after a failed login step.
     void EndLogin();
 
