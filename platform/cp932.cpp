@@ -80,6 +80,24 @@ TextConversion utf8_to_cp932(std::string_view utf8) {
     return convert("CP932", "UTF-8", "UTF-8 to CP932", utf8);
 }
 
+void append_utf8(std::string& out, unsigned long cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
 Cp932WideDecoder::Cp932WideDecoder() : cd_(iconv_open("WCHAR_T", "CP932")) {}
 
 Cp932WideDecoder::~Cp932WideDecoder() {

@@ -24,6 +24,9 @@ TextConversion cp932_to_utf8(std::string_view cp932);
 // cannot represent.
 TextConversion utf8_to_cp932(std::string_view utf8);
 
+// Appends the UTF-8 bytes of one code point.
+void append_utf8(std::string& out, unsigned long cp);
+
 // CP932 bytes to wide characters (one wchar_t per character), for matching
 // text by character. Keeps its conversion open, so one decoder serves many
 // short texts. A byte sequence that does not decode ends the text there.

@@ -43,24 +43,6 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // UTF-8 (as the CP932 converter gives it) to code points.
 std::wstring utf8_to_wide(std::string_view s) {
     std::wstring out;
@@ -101,13 +83,9 @@ int copy_bounded(const std::basic_string<Ch>& text, bool ok, Ch* dst, std::size_
 CHttpSyncRequest::CHttpSyncRequest() { global_init(); }
 
 CHttpSyncRequest::~CHttpSyncRequest() {
-    // A derived Clear cannot run here; release what is held directly.
     if (m_file != nullptr) std::fclose(m_file);
-    if (m_hRequest != nullptr) {
-        if (m_hConnect != nullptr) curl_multi_remove_handle(static_cast<CURLM*>(m_hConnect), static_cast<CURL*>(m_hRequest));
-        curl_easy_cleanup(static_cast<CURL*>(m_hRequest));
-    }
-    if (m_hConnect != nullptr) curl_multi_cleanup(static_cast<CURLM*>(m_hConnect));
+    // A derived Clear cannot run here: this class's own releases the handles.
+    CHttpSyncRequest::Clear();
 }
 
 void CHttpSyncRequest::Clear() {

@@ -212,12 +212,9 @@ int shutdown_accepted_reads(std::uint16_t port) {
         const std::string name = it->path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
         const int fd = std::stoi(name);
-        sockaddr_in local{}, peer{};
-        socklen_t local_len = sizeof local, peer_len = sizeof peer;
+        Ipv4Address local, peer;
         // An accepted connection: its own port is the server's, and it has a peer.
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_len) != 0 || local.sin_family != AF_INET ||
-            ntohs(local.sin_port) != port || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_len) != 0)
-            continue;
+        if (!local_address(fd, local) || local.port != port || !peer_address(fd, peer)) continue;
         ::shutdown(fd, SHUT_RD);
         ++found;
     }

@@ -8,19 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/encode.h"
+
 namespace {
 
 bool parse_key(std::string_view hex, std::array<unsigned char, 32>& key) {
     if (hex.size() != 64) return false;
     for (std::size_t i = 0; i < 32; ++i) {
-        int v = 0;
-        for (char c : hex.substr(i * 2, 2)) {
-            v <<= 4;
-            if (c >= '0' && c <= '9') v |= c - '0';
-            else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
-            else return false;
-        }
+        const int v = CEncode::hex2bin(hex.substr(i * 2, 2));
+        if (v < 0) return false;
         key[i] = static_cast<unsigned char>(v);
     }
     return true;

@@ -68,22 +68,6 @@ void sleep_for(const TransferWaits& w, int ms) {
     else netio::sleep_ms(ms);
 }
 
-// `times` times: dispatch one waiting message, then sleep.
-void pump_and_sleep(int times, int ms) {
-    const TransferWaits w = transfer_waits();
-    for (int i = 0; i < times; ++i) {
-        winmsg::PumpMessages(1);
-        sleep_for(w, ms);
-    }
-}
-
-void post_step_range(int start, int end, long long range) {
-    const auto title = winmsg::kComStsTitle;
-    winmsg::PostToTitle(title, winmsg::WM_PRG_START, static_cast<winmsg::WPARAM>(start));
-    winmsg::PostToTitle(title, winmsg::WM_PRG_END, static_cast<winmsg::WPARAM>(end));
-    winmsg::PostToTitle(title, winmsg::WM_PRG_RANGE, static_cast<winmsg::WPARAM>(range));
-}
-
 void remove_first(std::list<std::string>& list, const std::string& name) {
     const auto it = std::find(list.begin(), list.end(), name);
     if (it != list.end()) list.erase(it);
@@ -102,6 +86,14 @@ void set_transfer_waits(const TransferWaits& waits) {
 }
 
 void transfer_sleep(int ms) { sleep_for(transfer_waits(), ms); }
+
+void transfer_pump_and_sleep(int times, int ms) {
+    const TransferWaits w = transfer_waits();
+    for (int i = 0; i < times; ++i) {
+        winmsg::PumpMessages(1);
+        sleep_for(w, ms);
+    }
+}
 
 const FullReadConverters* set_full_read_converters(const FullReadConverters* converters) {
     const FullReadConverters* before = g_converters;
@@ -253,7 +245,7 @@ int CTCPFileTransfer::ServiceProcess(int /*blnUpload*/) {
     std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad() || body.size() > static_cast<std::size_t>(CHttpData::kMaxLength)) return Refuse(403);
     const int n = static_cast<int>(body.size());
-    if (m_nState == STATE_FILES) post_step_range(m_nStepStart, m_nStepStart + m_nStepSize, n);
+    if (m_nState == STATE_FILES) SetProgBarRange(m_nStepStart, m_nStepStart + m_nStepSize, n);
 
     m_pHttpData->m_lContentLength = n;
     if (SendRespHeader(200) != 1) return 0;
@@ -262,7 +254,7 @@ int CTCPFileTransfer::ServiceProcess(int /*blnUpload*/) {
     remove_first(m_lstFiles, name);
 
     const TransferWaits w = transfer_waits();
-    if (n >= kLargeFile) pump_and_sleep(30, w.after_large_file_ms);
+    if (n >= kLargeFile) transfer_pump_and_sleep(30, w.after_large_file_ms);
     else if (n >= kMediumFileLow && n <= kMediumFileHigh) sleep_for(w, w.after_medium_file_ms);
     return 1;
 }
@@ -345,7 +337,7 @@ int CTCPFileTransfer::FileUpLoadProc() {
         m_pDataSock->Close();
         return 0;
     }
-    pump_and_sleep(30, transfer_waits().before_second_request_ms);
+    transfer_pump_and_sleep(30, transfer_waits().before_second_request_ms);
     if (RequestFile(REQ_FILE_AUTH) != 1) return 0;
     const int length = m_pHttpData->m_lContentLength;
     // Without a usable length the body cannot be told from what follows.
@@ -361,8 +353,8 @@ int CTCPFileTransfer::FileUpLoadProc() {
     m_lstRecvNames.push_back(name);
     std::FILE* file = std::fopen(m_szTempPath.c_str(), "wb");
     if (file == nullptr) return 0;
-    pump_and_sleep(10, transfer_waits().before_body_ms);
-    post_step_range(m_nStepStart, m_nStepStart + m_nStepSize, length);
+    transfer_pump_and_sleep(10, transfer_waits().before_body_ms);
+    SetProgBarRange(m_nStepStart, m_nStepStart + m_nStepSize, length);
     // A body that ends early stays as far as it came, and the file fails.
     const bool complete = ReceiveBody(file, length);
     if (std::fclose(file) != 0 || !complete) return 0;

@@ -55,6 +55,8 @@ TransferWaits transfer_waits();
 void set_transfer_waits(const TransferWaits& waits);
 // Sleeps `ms` with the sleep of the pauses in force.
 void transfer_sleep(int ms);
+// `times` times: dispatches one waiting window message, then sleeps `ms`.
+void transfer_pump_and_sleep(int times, int ms);
 
 // The converters of a full read, in one place so that tests can put a
 // recorder in front of them.
@@ -322,11 +324,15 @@ private:
     void ShowTimedOut() const;
     // The rest of a transfer after the login: the file list and the files.
     int RunFilePhase(int blnUpload);
-    // Runs one transfer over the names with the step count, then deletes
-    // both socket objects.
-    int RunOperation(const std::vector<std::string>& names, int count, int blnUpload);
+    // Runs one transfer over the names, the bar counting a step per name
+    // and `extra_steps` more, then deletes both socket objects.
+    int RunOperation(const std::vector<std::string>& names, int blnUpload, int extra_steps = 0);
     // Connects and listens; on failure closes what was opened. False then.
     bool ConnectAndListen();
+    // The login exchange with a fresh transfer key: true when the unit is of
+    // the size's model (exact_model) or of the family, and has the PC's
+    // password; false after its message otherwise.
+    bool LogIn(bool exact_model);
     // Closes the sockets and destroys the transfer key after a failed login step.
     void EndLogin();
 

@@ -112,6 +112,23 @@ bool CTCPFileTransfer::ConnectAndListen() {
     return true;
 }
 
+bool CTCPFileTransfer::LogIn(bool exact_model) {
+    destroy_key();
+    key_clt = QEL_KeyCreate(m_abKeyBlob.data());
+    m_pHttpData = std::make_unique<CHttpData>();
+    if (GetRemoteHostInfo() != 1) return false;
+    const bool model = exact_model ? m_strDevType == expected_model(Size) : m_strDevType.substr(0, 3) == "Qv/";
+    if (!model) {
+        ShowError(kWrongUnitType);
+        return false;
+    }
+    if (m_strPassword != m_strUnitPassword) {
+        ShowError(kLoginFailed);
+        return false;
+    }
+    return true;
+}
+
 void CTCPFileTransfer::EndLogin() {
     DisconnectDeviceSv();
     m_pHttpData.reset();
@@ -133,15 +150,7 @@ int CTCPFileTransfer::CheckKisyuPass(winmsg::WindowId wnd) {
     FirstSendflg = 0;
     m_nState = STATE_LOGIN;
     if (!ConnectAndListen()) return -1;
-    destroy_key();
-    key_clt = QEL_KeyCreate(m_abKeyBlob.data());
-    m_pHttpData = std::make_unique<CHttpData>();
-    int result = -1;
-    if (GetRemoteHostInfo() == 1) {
-        if (m_strDevType != expected_model(Size)) ShowError(kWrongUnitType);
-        else if (m_strPassword != m_strUnitPassword) ShowError(kLoginFailed);
-        else result = 0;
-    }
+    const int result = LogIn(true) ? 0 : -1;
     EndLogin();
     return result;
 }
@@ -158,21 +167,8 @@ int CTCPFileTransfer::DoFileTransferMain(int blnUpload) {
     if (!ConnectAndListen()) return -1;
     CreateDateSetXML(blnUpload);
 
-    destroy_key();
-    key_clt = QEL_KeyCreate(m_abKeyBlob.data());
-    m_pHttpData = std::make_unique<CHttpData>();
-    if (GetRemoteHostInfo() != 1) {
-        EndLogin();
-        return -1;
-    }
     // A transfer checks only the model family: the lists follow the size.
-    if (m_strDevType.substr(0, 3) != "Qv/") {
-        ShowError(kWrongUnitType);
-        EndLogin();
-        return -1;
-    }
-    if (m_strPassword != m_strUnitPassword) {
-        ShowError(kLoginFailed);
+    if (!LogIn(false)) {
         EndLogin();
         return -1;
     }
@@ -234,9 +230,6 @@ int CTCPFileTransfer::RunFilePhase(int blnUpload) {
         }
     }
     post_pos(m_hMsgWnd, 100);
-    for (int i = 0; i < 10; ++i) {
-        winmsg::PumpMessages(1);
-        transfer_sleep(w.end_of_read_ms);
-    }
+    transfer_pump_and_sleep(10, w.end_of_read_ms);
     return 0;
 }

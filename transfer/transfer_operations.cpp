@@ -26,9 +26,9 @@ int result_of(bool ok) { return ok ? 0 : -1; }
 
 }  // namespace
 
-int CTCPFileTransfer::RunOperation(const std::vector<std::string>& names, int count, int blnUpload) {
+int CTCPFileTransfer::RunOperation(const std::vector<std::string>& names, int blnUpload, int extra_steps) {
     m_lstFiles.assign(names.begin(), names.end());
-    m_nFileCount = count;
+    m_nFileCount = static_cast<int>(names.size()) + extra_steps;
     const int result = DoFileTransferMain(blnUpload);
     // Deleting the objects closes the connection and the listening socket.
     m_pClientSock.reset();
@@ -37,9 +37,8 @@ int CTCPFileTransfer::RunOperation(const std::vector<std::string>& names, int co
 }
 
 int CTCPFileTransfer::DoAllFileUpload(int /*bRemote*/) {
-    const std::vector<std::string> names = all_read_names(m_fFwVer);
     ClearRecvFiles();
-    const int result = RunOperation(names, static_cast<int>(names.size()) + 7, 1);
+    const int result = RunOperation(all_read_names(m_fFwVer), 1, 7);
     if (result == 0) {
         std::fill(std::begin(HostName), std::end(HostName), '\0');
         HostNameSaved = 0;
@@ -47,44 +46,32 @@ int CTCPFileTransfer::DoAllFileUpload(int /*bRemote*/) {
     return result;
 }
 
-int CTCPFileTransfer::DoTanFileUpload() {
-    const std::vector<std::string> names = phone_book_read_names(m_fFwVer);
-    return RunOperation(names, static_cast<int>(names.size()), 1);
-}
+int CTCPFileTransfer::DoTanFileUpload() { return RunOperation(phone_book_read_names(m_fFwVer), 1); }
 
-int CTCPFileTransfer::DoHatsuFileUpload() { return RunOperation({"hkiseino.txt"}, 1, 1); }
+int CTCPFileTransfer::DoHatsuFileUpload() { return RunOperation({"hkiseino.txt"}, 1); }
 
-int CTCPFileTransfer::DoKyohiFileUpload() { return RunOperation({"tkyohino.txt"}, 1, 1); }
+int CTCPFileTransfer::DoKyohiFileUpload() { return RunOperation({"tkyohino.txt"}, 1); }
 
-int CTCPFileTransfer::DoAllFileDownload(int /*bRemote*/) {
-    const std::vector<std::string> names = all_write_names(Size, m_fFwVer);
-    return RunOperation(names, static_cast<int>(names.size()), 0);
-}
+int CTCPFileTransfer::DoAllFileDownload(int /*bRemote*/) { return RunOperation(all_write_names(Size, m_fFwVer), 0); }
 
 int CTCPFileTransfer::DoTanFileDownload() {
     const std::vector<std::string> names = phone_book_write_names(Size, std::span<const int>(den_chkbox));
     // Without a selection there is nothing to write: no connection is made.
     if (names.empty()) return -1;
-    return RunOperation(names, static_cast<int>(names.size()), 0);
+    return RunOperation(names, 0);
 }
 
-int CTCPFileTransfer::DoHatsuFileDownload() {
-    const std::vector<std::string> names = number_list_write_names("hkiseino");
-    return RunOperation(names, static_cast<int>(names.size()), 0);
-}
+int CTCPFileTransfer::DoHatsuFileDownload() { return RunOperation(number_list_write_names("hkiseino"), 0); }
 
-int CTCPFileTransfer::DoKyohiFileDownload() {
-    const std::vector<std::string> names = number_list_write_names("tkyohino");
-    return RunOperation(names, static_cast<int>(names.size()), 0);
-}
+int CTCPFileTransfer::DoKyohiFileDownload() { return RunOperation(number_list_write_names("tkyohino"), 0); }
 
 int CTCPFileTransfer::DoFileUpload(std::string_view szRemFilePath) {
-    return RunOperation({lower_name(szRemFilePath)}, 1, 1);
+    return RunOperation({lower_name(szRemFilePath)}, 1);
 }
 
 int CTCPFileTransfer::DoFileDownload(std::string_view szRemFilePath) {
     const std::string name = lower_name(szRemFilePath);
-    return RunOperation({name, name}, 2, 0);
+    return RunOperation({name, name}, 0);
 }
 
 // ------------------------------------------------------------ transfer files of a write
@@ -109,10 +96,7 @@ int CTCPFileTransfer::CreateDLFile(int /*cnt*/) {
     SetProgDtConvBarRange(pos, pos + kMakeStep, kMakeRange);
     winmsg::PostToTitle(title, winmsg::WM_PRG_POS, 999);
     const TransferWaits w = transfer_waits();
-    for (int i = 0; i < 10; ++i) {
-        winmsg::PumpMessages(1);
-        transfer_sleep(w.file_making_pump_ms);
-    }
+    transfer_pump_and_sleep(10, w.file_making_pump_ms);
     transfer_sleep(w.file_making_end_ms);
     return result_of(ok);
 }

@@ -11,19 +11,25 @@
 #include <stdexcept>
 
 #include "platform/digest.h"
+#include "platform/encode.h"
 
 namespace {
+
+// The bytes as lower-case hexadecimal digits.
+std::string lower_hex(const unsigned char* bytes, std::size_t n) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        out += hex[bytes[i] >> 4];
+        out += hex[bytes[i] & 15];
+    }
+    return out;
+}
 
 std::string md5_hex(const std::string& text) {
     std::uint8_t d[16];
     md5_digest(text.data(), text.size(), d);
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (std::uint8_t b : d) {
-        out += hex[b >> 4];
-        out += hex[b & 15];
-    }
-    return out;
+    return lower_hex(d, sizeof d);
 }
 
 // The name="value" or name=value pairs of a Digest answer.
@@ -48,14 +54,6 @@ std::map<std::string, std::string> digest_fields(const std::string& text) {
         }
         out[name] = value;
     }
-    return out;
-}
-
-std::string base64(const std::string& in) {
-    std::string out(4 * ((in.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
-    out.resize(static_cast<std::size_t>(n));
     return out;
 }
 
@@ -112,13 +110,7 @@ std::string public_hex_of(const unsigned char* seed) {
     unsigned char pub[32];
     std::size_t len = sizeof pub;
     EVP_PKEY_get_raw_public_key(key.get(), pub, &len);
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : pub) {
-        out += hex[b >> 4];
-        out += hex[b & 15];
-    }
-    return out;
+    return lower_hex(pub, sizeof pub);
 }
 
 }  // namespace
@@ -151,7 +143,7 @@ struct HttpTestServer::Impl {
         }
         if (a.rfind("Basic ", 0) == 0 && auth != Auth::Digest) {
             scheme = "Basic";
-            return a.substr(6) == base64(user + ":" + password);
+            return a.substr(6) == CEncode::Base64EncodeStr(user + ":" + password);
         }
         return false;
     }
