@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -45,6 +46,15 @@ protected:
         s.accept_limit_ms = 3000;
         set_socket_waits(s);
         t.SetRoot(root_.string());
+        // Files written before and after a transfer are compared whole, so
+        // their header time must not move to the next minute between them.
+        std::tm now{};
+        now.tm_year = 2026 - 1900;
+        now.tm_mon = 11;
+        now.tm_mday = 18;
+        now.tm_hour = 9;
+        now.tm_min = 41;
+        user_header_clock_set(&now);
     }
 
     // A factory image of the model size, which the application keeps in Size.
@@ -58,6 +68,7 @@ protected:
     int sessions_ = 0;
     void TearDown() override {
         unit.stop();
+        user_header_clock_set(nullptr);
         FilePhaseTest::TearDown();
     }
 
