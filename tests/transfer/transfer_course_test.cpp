@@ -63,6 +63,15 @@ protected:
         Size = size;
     }
 
+    // What a failed transfer leaves to read: the PC's messages, the unit's
+    // events and its last exchanges of the file phase.
+    std::string story() {
+        const std::vector<std::string> log = unit.file_log();
+        const std::vector<std::string> last(log.end() - std::min<std::ptrdiff_t>(std::ssize(log), 4), log.end());
+        return "messages " + testing::PrintToString(messages()) + ", unit " + testing::PrintToString(unit.events()) +
+               ", last exchanges " + testing::PrintToString(last);
+    }
+
     // Waits until the unit has ended the session of the last transfer.
     void settled() { EXPECT_TRUE(unit.wait_for("session end", 5000, ++sessions_)); }
     int sessions_ = 0;
@@ -140,7 +149,7 @@ TEST_P(DataTransfer, AWriteReadBackGivesTheSameData) {
     t.m_fFwVer = 5.0F;
     ASSERT_EQ(t.CreateDLFile(), 0);
     start_unit();
-    ASSERT_EQ(t.DoAllFileDownload(), 0) << testing::PrintToString(messages());
+    ASSERT_EQ(t.DoAllFileDownload(), 0) << story();
     settled();
     expect_released();
     const std::vector<std::string> list = all_write_names(size, 5.0F);
@@ -160,7 +169,7 @@ TEST_P(DataTransfer, AWriteReadBackGivesTheSameData) {
     std::strcpy(HostName, "0123456789ab");
     HostNameSaved = 1;
     windows.clear();
-    ASSERT_EQ(t.DoAllFileUpload(), 0) << testing::PrintToString(messages());
+    ASSERT_EQ(t.DoAllFileUpload(), 0) << story();
     settled();
     expect_released();
     EXPECT_EQ(HostName[0], '\0');
@@ -220,10 +229,10 @@ TEST_P(NumberListTransfer, AWriteReadBackGivesTheSameNumbers) {
         ASSERT_EQ((t.*kinds[i].make)(), 0);
     }
     start_unit();
-    for (const Kind& kind : kinds) ASSERT_EQ((t.*kind.write)(), 0) << testing::PrintToString(messages());
+    for (const Kind& kind : kinds) ASSERT_EQ((t.*kind.write)(), 0) << story();
     reset_image(GetParam());
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ((t.*kinds[i].load)(), 0) << testing::PrintToString(messages());
+        ASSERT_EQ((t.*kinds[i].load)(), 0) << story();
         ASSERT_EQ(read_hatsu_list(kinds[i].type, root_ / kinds[i].read), 1);
         ASSERT_EQ(write_hatsu_list(kinds[i].type, root_ / "again.txt"), 1);
         EXPECT_EQ(file_text(root_ / "again.txt"), written[i]) << kinds[i].read;
@@ -283,12 +292,12 @@ TEST_P(PhoneBookTransfer, AWriteReadBackGivesTheSamePhoneBook) {
     SimUnitOptions o;
     o.fw_ver = "6.00";
     start_unit(o);
-    ASSERT_EQ(t.DoTanFileDownload(), 0) << testing::PrintToString(messages());
+    ASSERT_EQ(t.DoTanFileDownload(), 0) << story();
     settled();
 
     use_size(GetParam());
     ASSERT_NE(phone_book_texts(work_.path()), before);
-    ASSERT_EQ(t.DoTanFileUpload(), 0) << testing::PrintToString(messages());
+    ASSERT_EQ(t.DoTanFileUpload(), 0) << story();
     const char* const received[] = {"sys-tan.txt", "grpname.txt", "clsname.txt", "usertkbn.txt", "naisen.txt"};
     for (int kind = 1; kind <= 5; ++kind) {
         path01 = root_;
@@ -311,7 +320,7 @@ TEST_F(CourseTest, TheOtherWritesServeTheirLists) {
 
     start_unit();
     ASSERT_EQ(t.CreateDLFile_Hatsu(), 0);
-    ASSERT_EQ(t.DoHatsuFileDownload(), 0) << testing::PrintToString(messages());
+    ASSERT_EQ(t.DoHatsuFileDownload(), 0) << story();
     settled();
     expect_released();
     const std::vector<std::string> h = number_list_write_names("hkiseino");
@@ -322,7 +331,7 @@ TEST_F(CourseTest, TheOtherWritesServeTheirLists) {
     den_chkbox[24] = 1;
     ASSERT_EQ(t.CreateDLFile_Wless(), 0);
     const std::size_t before = requested().size();
-    ASSERT_EQ(t.DoTanFileDownload(), 0) << testing::PrintToString(messages());
+    ASSERT_EQ(t.DoTanFileDownload(), 0) << story();
     settled();
     const std::vector<std::string> all = requested();
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
@@ -395,7 +404,7 @@ TEST_F(CourseTest, FailuresReportTheirReason) {
     start_unit(other_size);
     ASSERT_EQ(write_hatsu_list(0, root_ / "tkyohinotmp.txt"), 1);
     ASSERT_EQ(t.CreateDLFile_Kyohi(), 0);
-    EXPECT_EQ(t.DoKyohiFileDownload(), 0) << testing::PrintToString(messages());
+    EXPECT_EQ(t.DoKyohiFileDownload(), 0) << story();
 }
 
 TEST_F(CourseTest, AUnitThatStopsRequestingEndsTheWrite) {
@@ -463,11 +472,11 @@ TEST_F(CourseTest, TransfersInARowStartAfreshAndClearOldTemporaryFiles) {
     ASSERT_EQ(write_hatsu_list(0, root_ / "tkyohinotmp.txt"), 1);
     ASSERT_EQ(t.CreateDLFile_Kyohi(), 0);
     start_unit();
-    ASSERT_EQ(t.DoKyohiFileDownload(), 0) << testing::PrintToString(messages());
+    ASSERT_EQ(t.DoKyohiFileDownload(), 0) << story();
     settled();
     EXPECT_FALSE(fs::exists(root_ / "Qv" / "old.tmp"));
     EXPECT_TRUE(fs::exists(root_ / "Qv" / "keep.txt"));
-    ASSERT_EQ(t.DoKyohiFileUpload(), 0) << testing::PrintToString(messages());
+    ASSERT_EQ(t.DoKyohiFileUpload(), 0) << story();
     settled();
     expect_released();
     EXPECT_TRUE(unit.wait_for("accepted", 5000, 2)) << "a new connection for the second";
