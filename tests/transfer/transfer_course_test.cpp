@@ -94,6 +94,10 @@ protected:
         const std::uint16_t local = free_port();
         o.connect_back_port = connect_back ? local : 0;
         o.file_phase = true;
+        // The PC makes some files when they are asked for (the list-24 files,
+        // nandemo101.txt), which takes seconds in a sanitized build on a busy
+        // machine: the unit waits for them as long as it takes.
+        o.file_wait_ms = std::max(o.file_wait_ms, 120000);
         ASSERT_TRUE(unit.start(std::move(o)));
         t.SetConnectInfo("127.0.0.1", unit.port());
         t.m_nLocalPort = local;
